@@ -1,0 +1,57 @@
+// The Tavlon Grid demo: a window with a grid, or a PNG of it with --screenshot FILE.
+
+#include "demowindow.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <cstdio>
+
+static bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+int main(int argc, char **argv)
+{
+    QString screenshot;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("--screenshot") && i + 1 < argc)
+            screenshot = QString::fromLocal8Bit(argv[i + 1]);
+        else if (arg.startsWith(QLatin1String("--screenshot=")))
+            screenshot = arg.mid(13);
+    }
+    if (!screenshot.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (screenshot.isEmpty() && !hasDisplay()) {
+        std::fprintf(stderr,
+                     "tavlon-demo: no display found (DISPLAY is not set).\n"
+                     "Run it on a desktop, or render the window to a picture instead:\n"
+                     "  scripts/demo --screenshot demo.png\n");
+        return 2;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavlon Grid Demo"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Tavlon Grid demo"));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("screenshot"), QStringLiteral("Render the window to a PNG file and exit."),
+                      QStringLiteral("file")});
+    parser.process(app);
+
+    DemoWindow window;
+    window.show();
+    if (!screenshot.isEmpty()) {
+        QApplication::processEvents();
+        if (!window.grab().save(screenshot, "PNG")) {
+            std::fprintf(stderr, "tavlon-demo: cannot write %s\n", qPrintable(screenshot));
+            return 1;
+        }
+        std::printf("Saved %s\n", qPrintable(screenshot));
+        return 0;
+    }
+    return app.exec();
+}

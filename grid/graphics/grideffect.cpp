@@ -1,0 +1,7 @@
+#include "grideffect.h"
+
+namespace Tavlon {
+
+GridEffect::GridEffect() = default;
+
+} // namespace Tavlon
