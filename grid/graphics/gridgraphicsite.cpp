@@ -1,6 +1,7 @@
 #include "gridgraphicsite.h"
 
 #include "effects.h"
+#include "grideffect.h"
 #include "griddragdropobject.h"
 #include "gridgraphicprimitive.h"
 
@@ -98,8 +99,11 @@ void GridGraphicSite::setKeyboardRedirect(QWidget *widget)
 
 void GridGraphicSite::primitiveDestroyed(GridGraphicPrimitive *primitive)
 {
-    if (m_effects)
-        m_effects->removeEffect(m_effects->findEffect(primitive));
+    // Every effect of the primitive goes, not only the first.
+    if (m_effects) {
+        while (GridEffect *effect = m_effects->findEffect(primitive))
+            m_effects->removeEffect(effect);
+    }
     if (m_focusPrimitive == primitive)
         m_focusPrimitive = nullptr;
     if (m_hoveredPrimitive == primitive)
