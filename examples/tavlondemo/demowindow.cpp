@@ -32,5 +32,5 @@ DemoWindow::DemoWindow(QWidget *parent)
 void DemoWindow::showAbout()
 {
     QMessageBox::about(this, tr("About Tavlon Grid"),
-                       tr("Tavlon Grid %1\nA data grid for Qt applications.").arg(QStringLiteral("1.2")));
+        tr("Tavlon Grid %1\nA data grid for Qt applications.").arg(QStringLiteral("1.2")));
 }

@@ -26,9 +26,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (screenshot.isEmpty() && !hasDisplay()) {
         std::fprintf(stderr,
-                     "tavlon-demo: no display found (DISPLAY is not set).\n"
-                     "Run it on a desktop, or render the window to a picture instead:\n"
-                     "  scripts/demo --screenshot demo.png\n");
+            "tavlon-demo: no display found (DISPLAY is not set).\n"
+            "Run it on a desktop, or render the window to a picture instead:\n"
+            "  scripts/demo --screenshot demo.png\n");
         return 2;
     }
 
@@ -39,7 +39,7 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(QStringLiteral("Tavlon Grid demo"));
     parser.addHelpOption();
     parser.addOption({QStringLiteral("screenshot"), QStringLiteral("Render the window to a PNG file and exit."),
-                      QStringLiteral("file")});
+        QStringLiteral("file")});
     parser.process(app);
 
     DemoWindow window;

@@ -27,17 +27,13 @@ void GridDragDropObject::moveTo(const QPoint &)
     QApplication::changeOverrideCursor(m_target ? m_acceptCursor : m_forbiddenCursor);
 }
 
-void GridDragDropObject::dropped()
-{
-}
+void GridDragDropObject::dropped() { }
 
 void GridDragDropObject::stop()
 {
     QApplication::restoreOverrideCursor();
 }
 
-void GridDragDropObject::paint(QPainter *)
-{
-}
+void GridDragDropObject::paint(QPainter *) { }
 
 } // namespace Tavlon

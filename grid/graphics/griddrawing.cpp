@@ -17,8 +17,8 @@ void gridDrawText(QPainter *painter, const QString &text, const QRect &rect, int
     Q_UNUSED(transparent)
     // Mnemonic processing would eat an "&" of the data.
     flags &= ~(Qt::TextShowMnemonic | Qt::TextHideMnemonic);
-    const bool fullPath = painter->opacity() != 1.0
-        || (painter->device() && painter->device()->devType() == QInternal::Pixmap);
+    const bool fullPath
+        = painter->opacity() != 1.0 || (painter->device() && painter->device()->devType() == QInternal::Pixmap);
     if (!fullPath) {
         // The direct path honours only these flags, and is single-line unless it wraps.
         flags &= Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask | Qt::TextSingleLine | Qt::TextDontClip

@@ -130,7 +130,7 @@ void GridGraphicPrimitive::setHeight(int height)
 QRect GridGraphicPrimitive::clientRect() const
 {
     return QRect(QPoint(m_borderLeft, m_borderTop),
-                 QPoint(m_geometry.width() - 1 - m_borderRight, m_geometry.height() - 1 - m_borderBottom));
+        QPoint(m_geometry.width() - 1 - m_borderRight, m_geometry.height() - 1 - m_borderBottom));
 }
 
 void GridGraphicPrimitive::setBorder(int width)
@@ -283,66 +283,38 @@ bool GridGraphicPrimitive::hasFocus() const
     return m_site->hasFocus();
 }
 
-void GridGraphicPrimitive::paintEvent(QPainter *)
-{
-}
+void GridGraphicPrimitive::paintEvent(QPainter *) { }
 
 void GridGraphicPrimitive::geometryChanged(const QRect &)
 {
     m_site->resetHoverWithin(this);
 }
 
-void GridGraphicPrimitive::wheelEvent(const QPoint &, QWheelEvent *)
-{
-}
+void GridGraphicPrimitive::wheelEvent(const QPoint &, QWheelEvent *) { }
 
-void GridGraphicPrimitive::focusInEvent(QFocusEvent *)
-{
-}
+void GridGraphicPrimitive::focusInEvent(QFocusEvent *) { }
 
-void GridGraphicPrimitive::focusOutEvent(QFocusEvent *)
-{
-}
+void GridGraphicPrimitive::focusOutEvent(QFocusEvent *) { }
 
-void GridGraphicPrimitive::mouseMoveEvent(const QPoint &, QMouseEvent *)
-{
-}
+void GridGraphicPrimitive::mouseMoveEvent(const QPoint &, QMouseEvent *) { }
 
-void GridGraphicPrimitive::mousePressEvent(const QPoint &, QMouseEvent *)
-{
-}
+void GridGraphicPrimitive::mousePressEvent(const QPoint &, QMouseEvent *) { }
 
-void GridGraphicPrimitive::mouseReleaseEvent(const QPoint &, QMouseEvent *)
-{
-}
+void GridGraphicPrimitive::mouseReleaseEvent(const QPoint &, QMouseEvent *) { }
 
-void GridGraphicPrimitive::mouseDoubleClickEvent(const QPoint &, QMouseEvent *)
-{
-}
+void GridGraphicPrimitive::mouseDoubleClickEvent(const QPoint &, QMouseEvent *) { }
 
-void GridGraphicPrimitive::mouseOverEvent(const QPoint &)
-{
-}
+void GridGraphicPrimitive::mouseOverEvent(const QPoint &) { }
 
-void GridGraphicPrimitive::mouseOutEvent()
-{
-}
+void GridGraphicPrimitive::mouseOutEvent() { }
 
-void GridGraphicPrimitive::keyPressEvent(QKeyEvent *)
-{
-}
+void GridGraphicPrimitive::keyPressEvent(QKeyEvent *) { }
 
-void GridGraphicPrimitive::keyReleaseEvent(QKeyEvent *)
-{
-}
+void GridGraphicPrimitive::keyReleaseEvent(QKeyEvent *) { }
 
-void GridGraphicPrimitive::windowBlocked(QEvent *)
-{
-}
+void GridGraphicPrimitive::windowBlocked(QEvent *) { }
 
-void GridGraphicPrimitive::windowUnblocked(QEvent *)
-{
-}
+void GridGraphicPrimitive::windowUnblocked(QEvent *) { }
 
 void GridGraphicPrimitive::contextMenuEvent(const QPoint &point, QContextMenuEvent *event)
 {
@@ -355,30 +327,24 @@ bool GridGraphicPrimitive::checkDragStart(const QPoint &)
     return false;
 }
 
-void GridGraphicPrimitive::startDragDrop()
-{
-}
+void GridGraphicPrimitive::startDragDrop() { }
 
 bool GridGraphicPrimitive::acceptDrop(const QPoint &, GridDragDropObject *)
 {
     return false;
 }
 
-void GridGraphicPrimitive::dropEvent(const QPoint &, GridDragDropObject *)
-{
-}
+void GridGraphicPrimitive::dropEvent(const QPoint &, GridDragDropObject *) { }
 
-void GridGraphicPrimitive::stopDragDrop()
-{
-}
+void GridGraphicPrimitive::stopDragDrop() { }
 
 GridDragDropObject *GridGraphicPrimitive::createDragDropObject(const QPoint &)
 {
     return new GridDragDropObject(this);
 }
 
-QRect GridGraphicPrimitive::childClip(const GridGraphicPrimitive *child, const QRect &itemClip,
-                                      const QPoint &translation) const
+QRect GridGraphicPrimitive::childClip(
+    const GridGraphicPrimitive *child, const QRect &itemClip, const QPoint &translation) const
 {
     const QPoint clientOrigin = translation + QPoint(m_borderLeft, m_borderTop);
     QRect clip = itemClip;
@@ -387,8 +353,8 @@ QRect GridGraphicPrimitive::childClip(const GridGraphicPrimitive *child, const Q
     return clip & clientRect().translated(translation);
 }
 
-void GridGraphicPrimitive::collectPaintItems(int originX, int originY, int shiftX, int shiftY, double opacity,
-                                             const QRect &clip, QVector<GridPaintItem> *items)
+void GridGraphicPrimitive::collectPaintItems(
+    int originX, int originY, int shiftX, int shiftY, double opacity, const QRect &clip, QVector<GridPaintItem> *items)
 {
     if (!m_visible)
         return;
@@ -415,13 +381,13 @@ void GridGraphicPrimitive::collectPaintItems(int originX, int originY, int shift
         if (childClipRect.isEmpty())
             continue;
         const QPoint shift = scrollShift(child);
-        child->collectPaintItems(clientOrigin.x(), clientOrigin.y(), shift.x(), shift.y(), item.opacity,
-                                 childClipRect, items);
+        child->collectPaintItems(
+            clientOrigin.x(), clientOrigin.y(), shift.x(), shift.y(), item.opacity, childClipRect, items);
     }
 }
 
-GridGraphicPrimitive *GridGraphicPrimitive::primitiveAt(const QPoint &point, int originX, int originY, int shiftX,
-                                                        int shiftY, const QRect &clip, int *bestLayer)
+GridGraphicPrimitive *GridGraphicPrimitive::primitiveAt(
+    const QPoint &point, int originX, int originY, int shiftX, int shiftY, const QRect &clip, int *bestLayer)
 {
     const QPoint translation(originX - shiftX + m_geometry.left(), originY - shiftY + m_geometry.top());
     const QRect ownClip = clip & QRect(translation, m_geometry.size());
@@ -437,8 +403,8 @@ GridGraphicPrimitive *GridGraphicPrimitive::primitiveAt(const QPoint &point, int
         if (childClipRect.isEmpty())
             continue;
         const QPoint shift = scrollShift(child);
-        if (GridGraphicPrimitive *hit = child->primitiveAt(point, clientOrigin.x(), clientOrigin.y(), shift.x(),
-                                                            shift.y(), childClipRect, bestLayer))
+        if (GridGraphicPrimitive *hit = child->primitiveAt(
+                point, clientOrigin.x(), clientOrigin.y(), shift.x(), shift.y(), childClipRect, bestLayer))
             result = hit;
     }
     return result;
@@ -458,8 +424,8 @@ bool GridGraphicPrimitive::clipLineToRect(QLineF *line, const QRect &rect)
     const qreal y1 = rect.top();
     const qreal x2 = rect.right() + 1;
     const qreal y2 = rect.bottom() + 1;
-    const QLineF edges[4] = {QLineF(x1, y1, x1, y2), QLineF(x1, y1, x2, y1), QLineF(x2, y1, x2, y2),
-                             QLineF(x1, y2, x2, y2)};
+    const QLineF edges[4]
+        = {QLineF(x1, y1, x1, y2), QLineF(x1, y1, x2, y1), QLineF(x2, y1, x2, y2), QLineF(x1, y2, x2, y2)};
     for (int i = 0; i < 4; ++i) {
         QPointF crossing;
         if (edges[i].intersects(*line, &crossing) != QLineF::BoundedIntersection)

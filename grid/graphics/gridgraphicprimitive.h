@@ -196,10 +196,10 @@ public:
 
     // Collects the visible parts of the subtree that meet the clip, in site coordinates.
     void collectPaintItems(int originX, int originY, int shiftX, int shiftY, double opacity, const QRect &clip,
-                           QVector<GridPaintItem> *items);
+        QVector<GridPaintItem> *items);
     // The deepest, latest primitive of the subtree under the site point; never one on a lower layer than bestLayer.
-    GridGraphicPrimitive *primitiveAt(const QPoint &point, int originX, int originY, int shiftX, int shiftY,
-                                      const QRect &clip, int *bestLayer);
+    GridGraphicPrimitive *primitiveAt(
+        const QPoint &point, int originX, int originY, int shiftX, int shiftY, const QRect &clip, int *bestLayer);
 
     // Clips a line that runs left to right or top to bottom; false (and a
     // zero line) when both ends lie outside, even if it crosses the rectangle.

@@ -1,8 +1,8 @@
 #include "gridgraphicsite.h"
 
 #include "effects.h"
-#include "grideffect.h"
 #include "griddragdropobject.h"
+#include "grideffect.h"
 #include "gridgraphicprimitive.h"
 
 #include <QApplication>
@@ -431,8 +431,8 @@ void GridGraphicSite::paintEvent(QPaintEvent *event)
     if (!m_root) {
         painter.setFont(QFont(QStringLiteral("Arial")));
         const QRect frame(0, 0, width() - 1, height() - 1);
-        painter.drawText(frame, Qt::AlignHCenter | Qt::AlignVCenter,
-                         QStringLiteral("The grid is not configured to show data."));
+        painter.drawText(
+            frame, Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("The grid is not configured to show data."));
         painter.drawRects(&frame, 1);
         return;
     }
@@ -481,20 +481,12 @@ void GridGraphicSite::contextMenuEvent(QContextMenuEvent *event)
         p->contextMenuEvent(p->contentPointFromSite(event->pos()), event);
 }
 
-void GridGraphicSite::dragEnterEvent(QDragEnterEvent *)
-{
-}
+void GridGraphicSite::dragEnterEvent(QDragEnterEvent *) { }
 
-void GridGraphicSite::dragMoveEvent(QDragMoveEvent *)
-{
-}
+void GridGraphicSite::dragMoveEvent(QDragMoveEvent *) { }
 
-void GridGraphicSite::dragLeaveEvent(QDragLeaveEvent *)
-{
-}
+void GridGraphicSite::dragLeaveEvent(QDragLeaveEvent *) { }
 
-void GridGraphicSite::dropEvent(QDropEvent *)
-{
-}
+void GridGraphicSite::dropEvent(QDropEvent *) { }
 
 } // namespace Tavlon

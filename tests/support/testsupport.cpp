@@ -4,7 +4,26 @@
 #include <QFont>
 #include <QStyleFactory>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define TVL_HAS_LSAN 1
+#endif
+
 namespace TavlonTest {
+
+void beginPlatformSetup()
+{
+#ifdef TVL_HAS_LSAN
+    __lsan_disable();
+#endif
+}
+
+void endPlatformSetup()
+{
+#ifdef TVL_HAS_LSAN
+    __lsan_enable();
+#endif
+}
 
 void initApplication()
 {
