@@ -1,0 +1,9 @@
+#include "baseeventargs.h"
+
+namespace Tavlon {
+
+BaseEventArgs::BaseEventArgs() = default;
+
+BaseEventArgs::~BaseEventArgs() = default;
+
+} // namespace Tavlon

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QObject>
+
+namespace Tavlon {
+
+// Base of the arguments passed with the views' notifications. An arguments
+// object lives on the raiser's stack for one emission; a handler may change
+// it but must not keep it.
+class BaseEventArgs : public QObject
+{
+public:
+    BaseEventArgs();
+    ~BaseEventArgs() override;
+};
+
+} // namespace Tavlon

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "baseeventargs.h"
+
+namespace Tavlon {
+
+class GridColumnBase;
+class GridEditor;
+
+// Raised when a cell editor is created, destroyed, starts or stops editing.
+class EditorEventArgs : public BaseEventArgs
+{
+public:
+    EditorEventArgs(GridColumnBase *column, GridEditor *editor);
+    ~EditorEventArgs() override;
+
+    GridColumnBase *column() const { return m_column; }
+    GridEditor *editor() const { return m_editor; }
+
+private:
+    GridColumnBase *m_column; // not owned
+    GridEditor *m_editor; // not owned
+};
+
+} // namespace Tavlon

@@ -1,0 +1,806 @@
+#include "gridmodelcontroller.h"
+
+#include "autooverridecursor.h"
+#include "gridmodelfilter.h"
+#include "gridmodelvaluecache.h"
+#include "gridsortentry.h"
+#include "notifyhelper.h"
+
+#include <QAbstractItemModel>
+#include <QDateTime>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <vector>
+
+namespace Tavlon {
+
+namespace {
+
+template <typename T> int compareNumbers(T a, T b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// NaN sorts before every number, so a double column stays a consistent order.
+int compareReals(double a, double b)
+{
+    if (std::isnan(a))
+        return std::isnan(b) ? 0 : -1;
+    if (std::isnan(b))
+        return 1;
+    return compareNumbers(a, b);
+}
+
+qint64 dateTimeKey(const QDateTime &dateTime)
+{
+    return dateTime.isValid() ? dateTime.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+}
+
+int sign(int value)
+{
+    return value < 0 ? -1 : (value > 0 ? 1 : 0);
+}
+
+// How a column whose valid values all have one type is compared, once the
+// values are turned into keys.
+enum class KeyKind { Signed, Unsigned, Real, Text, Variant };
+
+KeyKind keyKindOf(int type)
+{
+    switch (type) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::QChar:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+        return KeyKind::Signed;
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::UChar:
+        return KeyKind::Unsigned;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return KeyKind::Real;
+    default:
+        return KeyKind::Text;
+    }
+}
+
+qint64 signedKey(const QVariant &value)
+{
+    switch (value.userType()) {
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    case QMetaType::Int:
+        return value.toInt();
+    case QMetaType::QChar:
+        return value.toChar().unicode();
+    case QMetaType::QDate:
+        return value.toDate().toJulianDay();
+    case QMetaType::QTime:
+        return value.toTime().msecsSinceStartOfDay();
+    case QMetaType::QDateTime:
+        return dateTimeKey(value.toDateTime());
+    default:
+        return value.toLongLong();
+    }
+}
+
+quint64 unsignedKey(const QVariant &value)
+{
+    return value.userType() == QMetaType::UInt ? value.toUInt() : value.toULongLong();
+}
+
+// The sort values of one entry, read once per sort, indexed by the row's
+// slot in the block being sorted.
+struct SortKeyColumn
+{
+    KeyKind kind = KeyKind::Variant;
+    bool descending = false;
+    std::vector<char> valid;
+    std::vector<qint64> signedKeys;
+    std::vector<quint64> unsignedKeys;
+    std::vector<double> realKeys;
+    std::vector<QString> textKeys;
+    std::vector<QVariant> values;
+
+    int compare(int a, int b) const
+    {
+        if (kind == KeyKind::Variant)
+            return GridModelController::compareValues(values[a], values[b]);
+        if (!valid[a] || !valid[b])
+            return int(valid[a]) - int(valid[b]);
+        switch (kind) {
+        case KeyKind::Signed:
+            return compareNumbers(signedKeys[a], signedKeys[b]);
+        case KeyKind::Unsigned:
+            return compareNumbers(unsignedKeys[a], unsignedKeys[b]);
+        case KeyKind::Real:
+            return compareReals(realKeys[a], realKeys[b]);
+        default:
+            return QString::compare(textKeys[a], textKeys[b], Qt::CaseInsensitive);
+        }
+    }
+
+    void build(std::vector<QVariant> &&read)
+    {
+        int type = QMetaType::UnknownType;
+        bool oneType = true;
+        for (const QVariant &value : read) {
+            const int valueType = value.userType();
+            if (valueType == QMetaType::UnknownType)
+                continue;
+            if (type == QMetaType::UnknownType)
+                type = valueType;
+            else if (valueType != type)
+                oneType = false;
+        }
+        if (!oneType || type == QMetaType::UnknownType) {
+            kind = KeyKind::Variant;
+            values = std::move(read);
+            return;
+        }
+        kind = keyKindOf(type);
+        const size_t count = read.size();
+        valid.resize(count);
+        switch (kind) {
+        case KeyKind::Signed:
+            signedKeys.resize(count);
+            break;
+        case KeyKind::Unsigned:
+            unsignedKeys.resize(count);
+            break;
+        case KeyKind::Real:
+            realKeys.resize(count);
+            break;
+        default:
+            textKeys.resize(count);
+            break;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const QVariant &value = read[i];
+            valid[i] = value.isValid();
+            if (!valid[i])
+                continue;
+            switch (kind) {
+            case KeyKind::Signed:
+                signedKeys[i] = signedKey(value);
+                break;
+            case KeyKind::Unsigned:
+                unsignedKeys[i] = unsignedKey(value);
+                break;
+            case KeyKind::Real:
+                realKeys[i] = value.toDouble();
+                break;
+            default:
+                textKeys[i] = value.toString();
+                break;
+            }
+        }
+    }
+};
+
+// Hoare partition around the middle element. It recurses into the smaller
+// part and loops on the larger, so the stack stays logarithmic whatever the
+// input order.
+template <typename Compare> void quickSort(int *items, int first, int last, const Compare &compare)
+{
+    while (first < last) {
+        const int pivot = items[(first + last) / 2];
+        int i = first;
+        int j = last;
+        do {
+            while (compare(items[i], pivot) < 0)
+                ++i;
+            while (compare(items[j], pivot) > 0)
+                --j;
+            if (i <= j) {
+                std::swap(items[i], items[j]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (j - first < last - i) {
+            if (first < j)
+                quickSort(items, first, j, compare);
+            first = i;
+        } else {
+            if (i < last)
+                quickSort(items, i, last, compare);
+            last = j;
+        }
+    }
+}
+
+} // namespace
+
+GridModelController::GridModelController(NotifyHelper *notifier)
+    : m_valueCache(new GridModelValueCache(this))
+    , m_filter(new GridModelFilter(this))
+    , m_notifier(notifier)
+{
+}
+
+GridModelController::~GridModelController()
+{
+    setModel(nullptr);
+    qDeleteAll(m_sortList);
+    qDeleteAll(m_groupList);
+    delete m_valueCache;
+    delete m_filter;
+    delete m_notifier;
+}
+
+void GridModelController::setModel(QAbstractItemModel *model, const QModelIndex &root)
+{
+    if (m_model) {
+        disconnect(m_model, nullptr, this, nullptr);
+        m_model->submit();
+    }
+    m_model = model;
+    if (!model)
+        return;
+
+    using Model = QAbstractItemModel;
+    connect(model, &Model::layoutChanged, this, &GridModelController::modelLayoutChanged);
+    connect(model, &Model::modelReset, this, &GridModelController::modelReset);
+    connect(model, &Model::dataChanged, this, &GridModelController::modelDataChanged);
+    connect(model, &Model::rowsInserted, this, &GridModelController::modelRowsInserted);
+    connect(model, &Model::rowsRemoved, this, &GridModelController::modelRowsRemoved);
+    connect(model, &Model::rowsMoved, this, &GridModelController::modelRowsMoved);
+    connect(model, &Model::columnsInserted, this, &GridModelController::modelColumnsChanged);
+    connect(model, &Model::columnsRemoved, this, &GridModelController::modelColumnsChanged);
+    connect(model, &Model::columnsMoved, this, &GridModelController::modelColumnsMoved);
+
+    m_root = root;
+    m_rootWasValid = root.isValid();
+    m_rootLost = false;
+    reset();
+}
+
+void GridModelController::reset()
+{
+    AutoOverrideCursor cursor;
+    rebuild(true);
+    emit changed();
+}
+
+void GridModelController::rebuild(bool reload)
+{
+    if (!m_model)
+        return;
+    AutoOverrideCursor cursor;
+    if (reload) {
+        // A reload supersedes whatever an open update had queued.
+        m_insertQueue.clear();
+        m_resortQueue.clear();
+        m_removedInUpdate = false;
+
+        const int rows = isRootLost() ? 0 : m_model->rowCount(m_root);
+        // The cache is sized before the filter reads through it.
+        m_valueCache->clear();
+        m_valueCache->resize(columnCount(), rows);
+        m_sortedRows.clear();
+        m_sortedRows.reserve(rows);
+        const bool filtered = m_filter->conditionCount() > 0;
+        for (int row = 0; row < rows; ++row) {
+            if (!filtered || m_filter->accepts(row))
+                m_sortedRows.append(row);
+        }
+        if (hasSortEntries())
+            sortRows(0, m_sortedRows.size() - 1);
+    }
+}
+
+void GridModelController::finish()
+{
+    if (isUpdating())
+        return;
+    rebuild(false);
+    emit changed();
+}
+
+void GridModelController::beginUpdate()
+{
+    if (m_updateCount == 0) {
+        m_insertQueue.clear();
+        m_resortQueue.clear();
+        m_removedInUpdate = false;
+    }
+    ++m_updateCount;
+}
+
+void GridModelController::endUpdate()
+{
+    if (m_updateCount > 0)
+        --m_updateCount;
+    if (m_updateCount > 0)
+        return;
+
+    const bool pending = !m_insertQueue.isEmpty() || !m_resortQueue.isEmpty() || m_removedInUpdate;
+    if (!m_resortQueue.isEmpty()) {
+        m_sortedRows.erase(std::remove_if(m_sortedRows.begin(), m_sortedRows.end(),
+                               [this](int row) { return m_resortQueue.contains(row); }),
+            m_sortedRows.end());
+    }
+    if (!m_insertQueue.isEmpty())
+        insertSortedRows(m_insertQueue.values().toVector());
+    m_insertQueue.clear();
+    m_resortQueue.clear();
+    m_removedInUpdate = false;
+    if (pending) {
+        rebuild(false);
+        emit changed();
+    }
+}
+
+bool GridModelController::modelData(int column, int row, int role, QVariant &value) const
+{
+    if (!m_model || isRootLost())
+        return false;
+    const QModelIndex index = m_model->index(row, column, m_root);
+    if (!index.isValid())
+        return false;
+    value = m_model->data(index, role);
+    return true;
+}
+
+bool GridModelController::setModelData(int column, int row, int role, const QVariant &value)
+{
+    if (!m_model || isRootLost())
+        return false;
+    const QModelIndex index = m_model->index(row, column, m_root);
+    if (!index.isValid())
+        return false;
+    return m_model->setData(index, value, role);
+}
+
+int GridModelController::columnCount() const
+{
+    if (!m_model || isRootLost())
+        return 0;
+    return m_model->columnCount(m_root);
+}
+
+void GridModelController::setCacheMode(int mode)
+{
+    if (mode == m_cacheMode)
+        return;
+    m_cacheMode = mode;
+    // Cells kept while the cache was off no longer match the model's rows.
+    m_valueCache->clear();
+    if (m_model && !isRootLost())
+        m_valueCache->resize(columnCount(), m_model->rowCount(m_root));
+}
+
+bool GridModelController::isRoot(const QModelIndex &parent) const
+{
+    return !m_rootLost && parent == m_root;
+}
+
+// Once a real root index is gone (its row removed, the model reset) the
+// controller shows nothing and ignores the model until setModel() again;
+// comparing signals against the now invalid index would adopt the model's
+// top level instead.
+bool GridModelController::dropRowsIfRootLost()
+{
+    if (m_rootLost)
+        return true;
+    if (!isRootLost())
+        return false;
+    m_rootLost = true;
+    m_sortedRows.clear();
+    m_insertQueue.clear();
+    m_resortQueue.clear();
+    m_valueCache->clear();
+    if (isUpdating())
+        m_removedInUpdate = true;
+    finish();
+    return true;
+}
+
+void GridModelController::modelLayoutChanged()
+{
+    if (dropRowsIfRootLost())
+        return;
+    reset();
+}
+
+void GridModelController::modelReset()
+{
+    if (dropRowsIfRootLost())
+        return;
+    reset();
+}
+
+void GridModelController::modelRowsMoved(const QModelIndex &parent, int, int, const QModelIndex &destination)
+{
+    if (dropRowsIfRootLost())
+        return;
+    if (isRoot(parent) || isRoot(destination))
+        reset();
+}
+
+void GridModelController::modelColumnsChanged(const QModelIndex &parent)
+{
+    if (dropRowsIfRootLost())
+        return;
+    if (isRoot(parent))
+        reset();
+}
+
+void GridModelController::modelColumnsMoved(const QModelIndex &parent, int, int, const QModelIndex &destination)
+{
+    if (dropRowsIfRootLost())
+        return;
+    if (isRoot(parent) || isRoot(destination))
+        reset();
+}
+
+void GridModelController::modelDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    if (dropRowsIfRootLost() || !isRoot(topLeft.parent()))
+        return;
+    const int first = qMax(0, topLeft.row());
+    const int last = qMin(bottomRight.row(), m_model->rowCount(m_root) - 1);
+    m_valueCache->clearCells(topLeft.column(), first, bottomRight.column(), last);
+    if (hasSortEntries() && first <= last) {
+        if (isUpdating()) {
+            for (int row = first; row <= last; ++row) {
+                m_resortQueue.insert(row);
+                m_insertQueue.insert(row);
+            }
+        } else {
+            m_sortedRows.erase(std::remove_if(m_sortedRows.begin(), m_sortedRows.end(),
+                                   [=](int row) { return row >= first && row <= last; }),
+                m_sortedRows.end());
+            QVector<int> rows(last - first + 1);
+            std::iota(rows.begin(), rows.end(), first);
+            insertSortedRows(rows);
+        }
+    }
+    finish();
+}
+
+void GridModelController::modelRowsInserted(const QModelIndex &parent, int start, int end)
+{
+    if (dropRowsIfRootLost() || !isRoot(parent) || end < start)
+        return;
+    const int count = end - start + 1;
+    auto shifted = [=](int row) { return row >= start ? row + count : row; };
+    std::transform(m_sortedRows.begin(), m_sortedRows.end(), m_sortedRows.begin(), shifted);
+    QSet<int> inserts;
+    for (int row : qAsConst(m_insertQueue))
+        inserts.insert(shifted(row));
+    m_insertQueue = inserts;
+    QSet<int> resorts;
+    for (int row : qAsConst(m_resortQueue))
+        resorts.insert(shifted(row));
+    m_resortQueue = resorts;
+    // A new row marked before the model inserted it (at or past the old end)
+    // is the row arriving now, not one to move.
+    const int oldRowCount = m_model->rowCount(m_root) - count;
+    if (m_newRow >= 0 && m_newRow < oldRowCount)
+        m_newRow = shifted(m_newRow);
+
+    m_valueCache->insertRows(start, count);
+    if (isUpdating()) {
+        for (int row = start; row <= end; ++row)
+            m_insertQueue.insert(row);
+    } else {
+        QVector<int> rows(count);
+        std::iota(rows.begin(), rows.end(), start);
+        insertSortedRows(rows);
+    }
+    finish();
+}
+
+void GridModelController::modelRowsRemoved(const QModelIndex &parent, int start, int end)
+{
+    if (dropRowsIfRootLost() || !isRoot(parent) || end < start)
+        return;
+    const int count = end - start + 1;
+    m_valueCache->removeRows(start, count);
+
+    // One pass: removed rows leave, the rows behind them move up.
+    auto compact = [=](QVector<int> &rows) {
+        int kept = 0;
+        for (int row : qAsConst(rows)) {
+            if (row >= start && row <= end)
+                continue;
+            rows[kept++] = row > end ? row - count : row;
+        }
+        rows.resize(kept);
+    };
+    compact(m_sortedRows);
+    auto compactSet = [=](QSet<int> &set) {
+        QSet<int> kept;
+        for (int row : qAsConst(set)) {
+            if (row < start || row > end)
+                kept.insert(row > end ? row - count : row);
+        }
+        set = kept;
+    };
+    compactSet(m_insertQueue);
+    compactSet(m_resortQueue);
+    if (m_newRow >= start && m_newRow <= end)
+        m_newRow = -1;
+    else if (m_newRow > end)
+        m_newRow -= count;
+
+    if (isUpdating())
+        m_removedInUpdate = true;
+    finish();
+}
+
+// Sort and grouping lists
+
+void GridModelController::setEntry(
+    QList<GridSortEntry *> &list, int column, int position, int order, bool flagA, bool flagB)
+{
+    for (int place = 0; place < list.size(); ++place) {
+        if (list.at(place)->column() == column) {
+            if (position == -1)
+                position = place;
+            delete list.takeAt(place);
+            break;
+        }
+    }
+    if (order == 0)
+        return;
+    auto *entry = new GridSortEntry(column, order, flagA, flagB);
+    if (position < 0 || position >= list.size())
+        list.append(entry);
+    else
+        list.insert(position, entry);
+}
+
+void GridModelController::setSortColumn(int column, int position, int order, bool flagA, bool flagB)
+{
+    setEntry(m_sortList, column, position, order, flagA, flagB);
+    for (GridSortEntry *entry : qAsConst(m_groupList)) {
+        if (entry->column() == column) {
+            entry->m_order = order == 0 ? 1 : order;
+            break;
+        }
+    }
+}
+
+void GridModelController::setGroupColumn(int column, int position, int order, bool flagA, bool flagB)
+{
+    setEntry(m_groupList, column, position, order, flagA, flagB);
+}
+
+void GridModelController::clearSortColumns()
+{
+    qDeleteAll(m_sortList);
+    m_sortList.clear();
+}
+
+void GridModelController::clearGroupColumns()
+{
+    qDeleteAll(m_groupList);
+    m_groupList.clear();
+}
+
+int GridModelController::columnSortOrder(int column) const
+{
+    if (GridSortEntry *entry = findSortEntry(column))
+        return entry->order();
+    return 0;
+}
+
+int GridModelController::columnGroupSortOrder(int column) const
+{
+    for (GridSortEntry *entry : m_groupList) {
+        if (entry->column() == column)
+            return entry->order();
+    }
+    return 0;
+}
+
+GridSortEntry *GridModelController::sortEntry(int index) const
+{
+    if (index < 0)
+        return nullptr;
+    if (index < m_groupList.size())
+        return m_groupList.at(index);
+    return m_sortList.value(index - m_groupList.size());
+}
+
+GridSortEntry *GridModelController::findSortEntry(int column) const
+{
+    for (int i = 0; i < sortEntryCount(); ++i) {
+        GridSortEntry *entry = sortEntry(i);
+        if (entry->column() == column)
+            return entry;
+    }
+    return nullptr;
+}
+
+// Comparison and sorting
+
+int GridModelController::compareValues(const QVariant &first, const QVariant &second)
+{
+    const int type = first.userType();
+    if (type == QMetaType::UnknownType)
+        return second.isValid() ? -1 : 0;
+    if (!second.isValid())
+        return 1;
+    switch (type) {
+    case QMetaType::Bool:
+        return compareNumbers(int(first.toBool()), int(second.toBool()));
+    case QMetaType::Int:
+        return compareNumbers(first.toInt(), second.toInt());
+    case QMetaType::UInt:
+        return compareNumbers(first.toUInt(), second.toUInt());
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+        return compareNumbers(first.toLongLong(), second.toLongLong());
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::UChar:
+        return compareNumbers(first.toULongLong(), second.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return compareReals(first.toDouble(), second.toDouble());
+    case QMetaType::QChar:
+        return compareNumbers(first.toChar().unicode(), second.toChar().unicode());
+    case QMetaType::QDate:
+        return compareNumbers(first.toDate().toJulianDay(), second.toDate().toJulianDay());
+    case QMetaType::QTime:
+        return compareNumbers(first.toTime().msecsSinceStartOfDay(), second.toTime().msecsSinceStartOfDay());
+    case QMetaType::QDateTime:
+        return compareNumbers(dateTimeKey(first.toDateTime()), dateTimeKey(second.toDateTime()));
+    default:
+        return sign(QString::compare(first.toString(), second.toString(), Qt::CaseInsensitive));
+    }
+}
+
+int GridModelController::compareRows(int a, int b) const
+{
+    if (a == b)
+        return 0;
+    for (int i = 0; i < sortEntryCount(); ++i) {
+        const GridSortEntry *entry = sortEntry(i);
+        QVariant first;
+        QVariant second;
+        m_valueCache->value(entry->column(), a, &first, Qt::DisplayRole);
+        m_valueCache->value(entry->column(), b, &second, Qt::DisplayRole);
+        const int result = compareValues(first, second);
+        if (result != 0)
+            return entry->order() == 2 ? result : -result;
+    }
+    return a - b;
+}
+
+// Sorts a block of model rows by compareRows, reading each row's sort values
+// once. Since ties fall back to the row numbers the order is unique, and the
+// quicksort runs on slots into the block with the same comparisons.
+void GridModelController::sortRowVector(int *rows, int count) const
+{
+    if (count < 2)
+        return;
+    const int entries = sortEntryCount();
+    std::vector<SortKeyColumn> keys(entries);
+    for (int e = 0; e < entries; ++e) {
+        const GridSortEntry *entry = sortEntry(e);
+        std::vector<QVariant> read(count);
+        for (int i = 0; i < count; ++i)
+            m_valueCache->value(entry->column(), rows[i], &read[i], Qt::DisplayRole);
+        keys[e].descending = entry->order() != 2;
+        keys[e].build(std::move(read));
+    }
+
+    std::vector<int> places(count);
+    std::iota(places.begin(), places.end(), 0);
+    auto compare = [&](int a, int b) {
+        if (a == b)
+            return 0;
+        for (const SortKeyColumn &key : keys) {
+            const int result = sign(key.compare(a, b));
+            if (result != 0)
+                return key.descending ? -result : result;
+        }
+        return rows[a] - rows[b];
+    };
+    quickSort(places.data(), 0, count - 1, compare);
+
+    std::vector<int> sorted(count);
+    for (int i = 0; i < count; ++i)
+        sorted[i] = rows[places[i]];
+    std::copy(sorted.begin(), sorted.end(), rows);
+}
+
+void GridModelController::sortRows(int first, int last)
+{
+    first = qMax(0, first);
+    last = qMin(last, m_sortedRows.size() - 1);
+    if (last - first < 1)
+        return;
+    sortRowVector(m_sortedRows.data() + first, last - first + 1);
+}
+
+void GridModelController::insertSortedRow(int modelRow)
+{
+    insertSortedRows({modelRow});
+}
+
+// Inserts a block at once: the block is sorted, each of its rows found by
+// bisection behind the previous one, and the vector merged in one pass. The
+// result is the one of inserting the rows one by one.
+void GridModelController::insertSortedRows(QVector<int> rows)
+{
+    if (m_filter->conditionCount() > 0) {
+        rows.erase(std::remove_if(rows.begin(), rows.end(),
+                       [this](int row) { return row != m_newRow && !m_filter->accepts(row); }),
+            rows.end());
+    }
+    if (rows.isEmpty())
+        return;
+
+    const QVector<int> &old = m_sortedRows;
+    const int oldCount = old.size();
+    QVector<int> positions(rows.size());
+    if (hasSortEntries()) {
+        sortRowVector(rows.data(), rows.size());
+        int lo = -1;
+        for (int i = 0; i < rows.size(); ++i) {
+            int hi = oldCount;
+            while (hi - lo > 1) {
+                const int mid = (lo + hi) / 2;
+                if (compareRows(old.at(mid), rows.at(i)) > 0)
+                    hi = mid;
+                else
+                    lo = mid;
+            }
+            positions[i] = hi;
+            lo = hi - 1;
+        }
+    } else {
+        // Model order: each row goes before the first row with a greater number.
+        std::sort(rows.begin(), rows.end());
+        int position = 0;
+        for (int i = 0; i < rows.size(); ++i) {
+            while (position < oldCount && old.at(position) <= rows.at(i))
+                ++position;
+            positions[i] = position;
+        }
+    }
+
+    QVector<int> merged;
+    merged.reserve(oldCount + rows.size());
+    int from = 0;
+    for (int i = 0; i < rows.size(); ++i) {
+        for (; from < positions.at(i); ++from)
+            merged.append(old.at(from));
+        merged.append(rows.at(i));
+    }
+    for (; from < oldCount; ++from)
+        merged.append(old.at(from));
+    m_sortedRows = merged;
+}
+
+void GridModelController::removeSortedRow(int modelRow)
+{
+    const int position = m_sortedRows.indexOf(modelRow);
+    if (position >= 0)
+        m_sortedRows.remove(position);
+}
+
+} // namespace Tavlon

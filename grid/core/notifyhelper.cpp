@@ -1,0 +1,7 @@
+#include "notifyhelper.h"
+
+namespace Tavlon {
+
+NotifyHelper::~NotifyHelper() = default;
+
+} // namespace Tavlon

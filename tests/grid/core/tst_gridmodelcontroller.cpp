@@ -1,0 +1,602 @@
+#include "countingtablemodel.h"
+#include "testsupport.h"
+#include "vectortablemodel.h"
+
+#include "gridfiltercondition.h"
+#include "gridmodelcontroller.h"
+#include "gridmodelfilter.h"
+#include "gridmodelvaluecache.h"
+
+#include <QSignalSpy>
+#include <QStandardItemModel>
+
+using namespace Tavlon;
+using TavlonTest::CountingTableModel;
+using TavlonTest::VectorTableModel;
+
+namespace {
+
+QVector<int> sortedRows(const GridModelController &controller)
+{
+    QVector<int> rows;
+    for (int i = 0; i < controller.sortedRowCount(); ++i)
+        rows.append(controller.sortedRow(i));
+    return rows;
+}
+
+QVector<int> range(int first, int last)
+{
+    QVector<int> rows;
+    for (int i = first; i <= last; ++i)
+        rows.append(i);
+    return rows;
+}
+
+// Rows of (int, text); the int column is what tests sort on.
+VectorTableModel *makeModel(const QVector<int> &keys, QObject *parent = nullptr)
+{
+    auto *model = new VectorTableModel(2, parent);
+    QVector<VectorTableModel::Row> rows;
+    for (int i = 0; i < keys.size(); ++i)
+        rows.append({keys.at(i), QStringLiteral("row%1").arg(i)});
+    model->appendRows(rows);
+    return model;
+}
+
+QStringList shownTexts(const GridModelController &controller)
+{
+    QStringList texts;
+    for (int i = 0; i < controller.sortedRowCount(); ++i) {
+        QVariant value;
+        controller.valueCache()->value(1, controller.sortedRow(i), &value, Qt::DisplayRole);
+        texts.append(value.toString());
+    }
+    return texts;
+}
+
+// A tree: two top-level items, the second holding three children.
+QStandardItemModel *makeTree(QObject *parent = nullptr)
+{
+    auto *model = new QStandardItemModel(parent);
+    model->appendRow(new QStandardItem(QStringLiteral("top0")));
+    auto *holder = new QStandardItem(QStringLiteral("top1"));
+    for (int i = 0; i < 3; ++i)
+        holder->appendRow(new QStandardItem(QStringLiteral("child%1").arg(i)));
+    model->appendRow(holder);
+    return model;
+}
+
+} // namespace
+
+class TestGridModelController : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsRowsUnderRootOnly();
+    void rootFollowsRowsInsertedBeforeIt();
+    void lostRootShowsNoRowsAndIgnoresModel();
+    void structuralSignalsReload_data();
+    void structuralSignalsReload();
+    void setModelNullDetachesAndKeepsRows();
+    void modelDeletedBeforeController();
+    void destructorSubmitsLiveModel();
+
+    void setDataInsideUpdateResortsOnceAtEnd();
+    void dataChangedWithoutSortKeepsPlaces();
+    void insertedRowsKeepOwnData();
+    void removalInsideUpdateRebuildsAtEnd();
+    void resetInsideUpdateInsertsOnce();
+    void insertWithoutSortFollowsModelOrder();
+    void newRowSkipsFilter();
+
+    void filterKeepsRowsMeetingAllConditions_data();
+    void filterKeepsRowsMeetingAllConditions();
+    void filterConditionList();
+
+    void cacheFillsOnDemand();
+    void cachePreloadsOnRebuild();
+    void cacheKeepsDisplayRoleOnly();
+    void cacheSetValueClearsThenWrites();
+    void cacheForgetsChangedCells();
+    void cacheShiftsWithInsertedAndRemovedRows();
+    void cacheRejectsColumnsOutOfRange_data();
+    void cacheRejectsColumnsOutOfRange();
+    void cacheSwitchedOnLateMatchesModel();
+};
+
+void TestGridModelController::showsRowsUnderRootOnly()
+{
+    QStandardItemModel *model = makeTree(this);
+    GridModelController controller(nullptr);
+    const QModelIndex root = model->index(1, 0);
+    controller.setModel(model, root);
+    QCOMPARE(sortedRows(controller), range(0, 2));
+    QVariant value;
+    QVERIFY(controller.modelData(0, 2, Qt::DisplayRole, value));
+    QCOMPARE(value.toString(), QStringLiteral("child2"));
+
+    QSignalSpy changed(&controller, &GridModelController::changed);
+    model->insertRow(0, new QStandardItem(QStringLiteral("other")));
+    model->item(0)->appendRow(new QStandardItem(QStringLiteral("grandchild")));
+    model->setData(model->index(0, 0), QStringLiteral("renamed"));
+    model->removeRow(0);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(sortedRows(controller), range(0, 2));
+}
+
+void TestGridModelController::rootFollowsRowsInsertedBeforeIt()
+{
+    QStandardItemModel *model = makeTree(this);
+    GridModelController controller(nullptr);
+    controller.setModel(model, model->index(1, 0));
+
+    model->insertRow(0, new QStandardItem(QStringLiteral("before")));
+    QCOMPARE(controller.rootIndex(), model->index(2, 0));
+    model->item(2)->appendRow(new QStandardItem(QStringLiteral("child3")));
+    QCOMPARE(sortedRows(controller), range(0, 3));
+    QVariant value;
+    QVERIFY(controller.modelData(0, 3, Qt::DisplayRole, value));
+    QCOMPARE(value.toString(), QStringLiteral("child3"));
+}
+
+void TestGridModelController::lostRootShowsNoRowsAndIgnoresModel()
+{
+    QStandardItemModel *model = makeTree(this);
+    GridModelController controller(nullptr);
+    controller.setModel(model, model->index(1, 0));
+    QSignalSpy changed(&controller, &GridModelController::changed);
+
+    model->removeRow(1);
+    QCOMPARE(controller.sortedRowCount(), 0);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(controller.columnCount(), 0);
+
+    // The top level now has the parent an invalid root would have: it must not be adopted.
+    model->appendRow(new QStandardItem(QStringLiteral("new top")));
+    model->setData(model->index(0, 0), QStringLiteral("renamed"));
+    controller.reset();
+    QCOMPARE(controller.sortedRowCount(), 0);
+    QCOMPARE(changed.count(), 2);
+
+    controller.setModel(model, QModelIndex());
+    QCOMPARE(controller.sortedRowCount(), 2);
+}
+
+void TestGridModelController::structuralSignalsReload_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("model reset") << 0;
+    QTest::newRow("rows moved") << 1;
+    QTest::newRow("column inserted") << 2;
+    QTest::newRow("layout changed") << 3;
+}
+
+void TestGridModelController::structuralSignalsReload()
+{
+    QFETCH(int, change);
+    VectorTableModel *model = makeModel({5, 1, 4, 2, 3}, this);
+    GridModelController controller(nullptr);
+    controller.setModel(model);
+    controller.setSortColumn(0, -1, 2);
+    controller.reset();
+    QCOMPARE(shownTexts(controller), QStringList({"row1", "row3", "row4", "row2", "row0"}));
+    QSignalSpy changed(&controller, &GridModelController::changed);
+
+    switch (change) {
+    case 0:
+        model->resetRows({{7, "a"}, {6, "b"}});
+        break;
+    case 1:
+        QVERIFY(model->moveRowsTo(0, 2, 5));
+        break;
+    case 2:
+        model->insertColumnAtEnd();
+        break;
+    case 3:
+        model->permute({4, 3, 2, 1, 0});
+        break;
+    }
+    QCOMPARE(changed.count(), 1);
+    // Whatever the change, the rows must name the model's rows as they are now.
+    QVector<int> expected = range(0, model->rowCount() - 1);
+    std::sort(expected.begin(), expected.end(),
+        [&](int a, int b) { return model->value(a, 0).toInt() < model->value(b, 0).toInt(); });
+    QCOMPARE(sortedRows(controller), expected);
+    QCOMPARE(controller.columnCount(), model->columnCount());
+}
+
+void TestGridModelController::setModelNullDetachesAndKeepsRows()
+{
+    VectorTableModel *model = makeModel({3, 2, 1}, this);
+    GridModelController controller(nullptr);
+    controller.setModel(model);
+    QSignalSpy changed(&controller, &GridModelController::changed);
+
+    controller.setModel(nullptr);
+    QCOMPARE(model->submitCount(), 1);
+    QCOMPARE(controller.model(), nullptr);
+    QCOMPARE(sortedRows(controller), range(0, 2));
+    QCOMPARE(controller.columnCount(), 0);
+    QVariant value;
+    QVERIFY(!controller.valueCache()->value(0, 0, &value, Qt::DisplayRole));
+
+    model->appendRows({{9, "x"}});
+    model->setData(model->index(0, 0), 8);
+    model->resetRows({});
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(sortedRows(controller), range(0, 2));
+}
+
+void TestGridModelController::modelDeletedBeforeController()
+{
+    auto *controller = new GridModelController(nullptr);
+    auto *tree = makeTree();
+    controller->setModel(tree, tree->index(1, 0));
+    delete tree;
+    QCOMPARE(controller->model(), nullptr);
+    QCOMPARE(controller->columnCount(), 0);
+    controller->reset();
+
+    VectorTableModel *model = makeModel({1, 2}, this);
+    controller->setModel(model);
+    QCOMPARE(controller->sortedRowCount(), 2);
+    delete model;
+    delete controller;
+}
+
+void TestGridModelController::destructorSubmitsLiveModel()
+{
+    VectorTableModel *model = makeModel({1}, this);
+    {
+        GridModelController controller(nullptr);
+        controller.setModel(model);
+        QCOMPARE(model->submitCount(), 0);
+    }
+    QCOMPARE(model->submitCount(), 1);
+}
+
+void TestGridModelController::setDataInsideUpdateResortsOnceAtEnd()
+{
+    VectorTableModel *model = makeModel({10, 20, 30, 40}, this);
+    GridModelController controller(nullptr);
+    controller.setModel(model);
+    controller.setSortColumn(0, -1, 2);
+    controller.reset();
+    QSignalSpy changed(&controller, &GridModelController::changed);
+
+    controller.beginUpdate();
+    controller.beginUpdate();
+    QVERIFY(controller.valueCache()->setValue(0, 0, 45, Qt::EditRole));
+    QVERIFY(controller.valueCache()->setValue(0, 3, 5, Qt::EditRole));
+    controller.endUpdate();
+    QVERIFY(controller.valueCache()->setValue(0, 1, 35, Qt::EditRole));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(sortedRows(controller), QVector<int>({0, 1, 2, 3}));
+    controller.endUpdate();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(sortedRows(controller), QVector<int>({3, 2, 1, 0}));
+    QVERIFY(!controller.isUpdating());
+}
+
+void TestGridModelController::dataChangedWithoutSortKeepsPlaces()
+{
+    VectorTableModel *model = makeModel({3, 2, 1}, this);
+    GridModelController controller(nullptr);
+    controller.setModel(model);
+    QSignalSpy changed(&controller, &GridModelController::changed);
+    model->setData(model->index(0, 0), 0);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(sortedRows(controller), range(0, 2));
+}
+
+void TestGridModelController::insertedRowsKeepOwnData()
+{
+    VectorTableModel *model = makeModel({30, 10, 20}, this);
+    GridModelController controller(nullptr);
+    controller.setModel(model);
+    controller.setSortColumn(0, -1, 2);
+    controller.reset();
+    QCOMPARE(shownTexts(controller), QStringList({"row1", "row2", "row0"}));
+
+    QSignalSpy changed(&controller, &GridModelController::changed);
+    model->insertRowsWith(1, {{15, "new1"}, {25, "new2"}, {5, "new3"}});
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(shownTexts(controller), QStringList({"new3", "row1", "new1", "row2", "new2", "row0"}));
+}
+
+void TestGridModelController::removalInsideUpdateRebuildsAtEnd()
+{
+    VectorTableModel *model = makeModel({4, 3, 2, 1, 0}, this);
+    GridModelController controller(nullptr);
+    controller.setModel(model);
+    controller.setSortColumn(0, -1, 2);
+    controller.reset();
+    QSignalSpy changed(&controller, &GridModelController::changed);
+
+    controller.beginUpdate();
+    model->removeRows(1, 2);
+    // Removed rows leave at once, so nothing names them even inside the update.
+    QCOMPARE(sortedRows(controller), QVector<int>({2, 1, 0}));
+    QCOMPARE(changed.count(), 0);
+    controller.endUpdate();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(shownTexts(controller), QStringList({"row4", "row3", "row0"}));
+}
+
+void TestGridModelController::resetInsideUpdateInsertsOnce()
+{
+    VectorTableModel *model = makeModel({1, 2}, this);
+    GridModelController controller(nullptr);
+    controller.setModel(model);
+    controller.setSortColumn(0, -1, 2);
+    controller.reset();
+
+    controller.beginUpdate();
+    model->appendRows({{0, "a"}, {3, "b"}});
+    model->setData(model->index(0, 0), 9);
+    controller.reset();
+    controller.endUpdate();
+    QCOMPARE(sortedRows(controller), QVector<int>({2, 1, 3, 0}));
+}
+
+void TestGridModelController::insertWithoutSortFollowsModelOrder()
+{
+    VectorTableModel *model = makeModel({0, 0, 0, 0, 0, 0}, this);
+    GridModelController controller(nullptr);
+    controller.setModel(model);
+    controller.removeSortedRow(3);
+    QCOMPARE(sortedRows(controller), QVector<int>({0, 1, 2, 4, 5}));
+    controller.insertSortedRow(3);
+    QCOMPARE(sortedRows(controller), range(0, 5));
+    controller.removeSortedRow(7);
+    QCOMPARE(controller.sortedPositionOf(4), 4);
+    QCOMPARE(controller.sortedPositionOf(7), -1);
+}
+
+void TestGridModelController::newRowSkipsFilter()
+{
+    VectorTableModel *model = makeModel({1, 2, 1}, this);
+    GridModelController controller(nullptr);
+    controller.setModel(model);
+    controller.filter()->addCondition(0, Qt::DisplayRole, 1);
+    controller.reset();
+    QCOMPARE(sortedRows(controller), QVector<int>({0, 2}));
+
+    // The row being added is marked before the model inserts it at the end.
+    controller.setNewRow(3);
+    model->appendRows({{7, "added"}});
+    QCOMPARE(controller.newRow(), 3);
+    QCOMPARE(sortedRows(controller), QVector<int>({0, 2, 3}));
+
+    // Rows inserted and removed before it move the mark with the row.
+    model->insertRowsWith(0, {{1, "a"}, {5, "b"}});
+    QCOMPARE(controller.newRow(), 5);
+    QCOMPARE(sortedRows(controller), QVector<int>({0, 2, 4, 5}));
+    model->removeRows(0, 2);
+    QCOMPARE(controller.newRow(), 3);
+    model->removeRows(3, 1);
+    QCOMPARE(controller.newRow(), -1);
+    QCOMPARE(sortedRows(controller), QVector<int>({0, 2}));
+}
+
+void TestGridModelController::filterKeepsRowsMeetingAllConditions_data()
+{
+    QTest::addColumn<QVariantList>("conditions"); // column, value pairs
+    QTest::addColumn<QVector<int>>("expected");
+    QTest::addColumn<QVector<int>>("afterInsert");
+    QTest::newRow("none") << QVariantList() << range(0, 5) << range(0, 7);
+    QTest::newRow("one") << QVariantList({0, 1}) << QVector<int>({0, 2, 4}) << QVector<int>({0, 2, 4, 6});
+    QTest::newRow("both") << QVariantList({0, 1, 1, "b"}) << QVector<int>({2}) << QVector<int>({0, 4});
+    QTest::newRow("missing column skipped") << QVariantList({5, "x"}) << range(0, 5) << range(0, 7);
+    QTest::newRow("missing column and one")
+        << QVariantList({7, "x", 1, "a"}) << QVector<int>({0, 1}) << QVector<int>({2, 3});
+}
+
+void TestGridModelController::filterKeepsRowsMeetingAllConditions()
+{
+    QFETCH(QVariantList, conditions);
+    QFETCH(QVector<int>, expected);
+    QFETCH(QVector<int>, afterInsert);
+    auto *model = new VectorTableModel(2, this);
+    model->appendRows({{1, "a"}, {2, "a"}, {1, "b"}, {2, "b"}, {1, "c"}, {2, "c"}});
+    GridModelController controller(nullptr);
+    controller.setModel(model);
+    for (int i = 0; i + 1 < conditions.size(); i += 2)
+        controller.filter()->addCondition(conditions.at(i).toInt(), Qt::DisplayRole, conditions.at(i + 1));
+    controller.reset();
+    QCOMPARE(sortedRows(controller), expected);
+
+    // Inserted rows meet the same filter.
+    model->insertRowsWith(0, {{1, "b"}, {9, "z"}});
+    QCOMPARE(sortedRows(controller), afterInsert);
+}
+
+void TestGridModelController::filterConditionList()
+{
+    GridModelController controller(nullptr);
+    GridModelFilter *filter = controller.filter();
+    GridFilterCondition *first = filter->addCondition(3, Qt::EditRole, 5);
+    GridFilterCondition *second = filter->addCondition(1, Qt::DisplayRole, "x");
+    GridFilterCondition *third = filter->addCondition(3, Qt::DisplayRole, 6);
+    QCOMPARE(filter->conditionCount(), 3);
+    QCOMPARE(filter->condition(1), second);
+    QCOMPARE(filter->condition(3), nullptr);
+    QCOMPARE(filter->findCondition(3), first);
+    filter->removeCondition(first);
+    QCOMPARE(filter->findCondition(3), third);
+    GridFilterCondition foreign(3, 0, 1);
+    filter->removeCondition(&foreign);
+    QCOMPARE(filter->conditionCount(), 2);
+    filter->clear();
+    QCOMPARE(filter->conditionCount(), 0);
+    QCOMPARE(filter->findCondition(1), nullptr);
+}
+
+void TestGridModelController::cacheFillsOnDemand()
+{
+    CountingTableModel model(4, 3);
+    GridModelController controller(nullptr);
+    controller.setCacheMode(1);
+    controller.setModel(&model);
+    QCOMPARE(model.totalDataCalls(), 0);
+
+    QVariant value;
+    QVERIFY(controller.valueCache()->value(2, 1, &value, Qt::DisplayRole));
+    QCOMPARE(value.toString(), QStringLiteral("r1c2"));
+    QVERIFY(controller.valueCache()->value(2, 1, &value, Qt::DisplayRole));
+    QCOMPARE(model.dataCalls(Qt::DisplayRole), 1);
+
+    // A reload starts from an empty cache.
+    controller.reset();
+    QVERIFY(controller.valueCache()->value(2, 1, &value, Qt::DisplayRole));
+    QCOMPARE(model.dataCalls(Qt::DisplayRole), 2);
+}
+
+void TestGridModelController::cachePreloadsOnRebuild()
+{
+    CountingTableModel model(4, 3);
+    GridModelController controller(nullptr);
+    controller.setCacheMode(2);
+    model.resetCounts();
+    controller.setModel(&model);
+    QCOMPARE(model.dataCalls(Qt::DisplayRole), 12);
+    QVariant value;
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            QVERIFY(controller.valueCache()->value(column, row, &value, Qt::DisplayRole));
+            QCOMPARE(value, CountingTableModel::defaultValue(row, column, Qt::DisplayRole));
+        }
+    }
+    QCOMPARE(model.dataCalls(Qt::DisplayRole), 12);
+}
+
+void TestGridModelController::cacheKeepsDisplayRoleOnly()
+{
+    CountingTableModel model(2, 2);
+    GridModelController controller(nullptr);
+    controller.setCacheMode(1);
+    controller.setModel(&model);
+    QVariant value;
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(controller.valueCache()->value(1, 1, &value, Qt::EditRole));
+    QCOMPARE(model.dataCalls(Qt::EditRole), 3);
+    QCOMPARE(model.dataCalls(Qt::DisplayRole), 0);
+}
+
+void TestGridModelController::cacheSetValueClearsThenWrites()
+{
+    CountingTableModel model(2, 2);
+    GridModelController controller(nullptr);
+    controller.setCacheMode(1);
+    controller.setModel(&model);
+    GridModelValueCache *cache = controller.valueCache();
+    QVariant value;
+    QVERIFY(cache->value(0, 1, &value, Qt::DisplayRole));
+
+    // Written with the edit role, the cached display cell is still forgotten.
+    QVERIFY(cache->setValue(0, 1, QStringLiteral("edited"), Qt::EditRole));
+    QVERIFY(cache->value(0, 1, &value, Qt::DisplayRole));
+    QCOMPARE(value.toString(), QStringLiteral("edited"));
+
+    model.setReadOnly(true);
+    QVERIFY(!cache->setValue(0, 1, QStringLiteral("refused"), Qt::EditRole));
+    QVERIFY(cache->value(0, 1, &value, Qt::DisplayRole));
+    QCOMPARE(value.toString(), QStringLiteral("edited"));
+}
+
+void TestGridModelController::cacheForgetsChangedCells()
+{
+    CountingTableModel model(3, 2);
+    GridModelController controller(nullptr);
+    controller.setCacheMode(1);
+    controller.setModel(&model);
+    QVariant value;
+    QVERIFY(controller.valueCache()->value(1, 2, &value, Qt::DisplayRole));
+    QVERIFY(controller.valueCache()->value(0, 2, &value, Qt::DisplayRole));
+    model.resetCounts();
+
+    model.setData(model.index(2, 1), QStringLiteral("changed"));
+    QVERIFY(controller.valueCache()->value(1, 2, &value, Qt::DisplayRole));
+    QCOMPARE(value.toString(), QStringLiteral("changed"));
+    QVERIFY(controller.valueCache()->value(0, 2, &value, Qt::DisplayRole));
+    QCOMPARE(model.dataCalls(Qt::DisplayRole), 1);
+}
+
+void TestGridModelController::cacheShiftsWithInsertedAndRemovedRows()
+{
+    CountingTableModel model(3, 2);
+    GridModelController controller(nullptr);
+    controller.setCacheMode(1);
+    controller.setModel(&model);
+    GridModelValueCache *cache = controller.valueCache();
+    QVariant value;
+    for (int row = 0; row < 3; ++row)
+        QVERIFY(cache->value(0, row, &value, Qt::DisplayRole));
+    model.resetCounts();
+
+    model.insertRows(1, 2);
+    QVERIFY(cache->value(0, 3, &value, Qt::DisplayRole));
+    QCOMPARE(value.toString(), QStringLiteral("r1c0"));
+    QVERIFY(cache->value(0, 4, &value, Qt::DisplayRole));
+    QCOMPARE(value.toString(), QStringLiteral("r2c0"));
+    QCOMPARE(model.dataCalls(Qt::DisplayRole), 0);
+    QVERIFY(cache->value(0, 1, &value, Qt::DisplayRole));
+    QCOMPARE(model.dataCalls(Qt::DisplayRole), 1);
+
+    model.removeRows(0, 2);
+    model.resetCounts();
+    QVERIFY(cache->value(0, 1, &value, Qt::DisplayRole));
+    QCOMPARE(value.toString(), QStringLiteral("r1c0"));
+    QCOMPARE(model.dataCalls(Qt::DisplayRole), 0);
+}
+
+void TestGridModelController::cacheRejectsColumnsOutOfRange_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("column");
+    QTest::newRow("off, -1") << 0 << -1;
+    QTest::newRow("off, count") << 0 << 2;
+    QTest::newRow("on demand, -1") << 1 << -1;
+    QTest::newRow("on demand, count") << 1 << 2;
+    QTest::newRow("preload, count") << 2 << 2;
+}
+
+void TestGridModelController::cacheRejectsColumnsOutOfRange()
+{
+    QFETCH(int, mode);
+    QFETCH(int, column);
+    CountingTableModel model(2, 2);
+    GridModelController controller(nullptr);
+    controller.setCacheMode(mode);
+    controller.setModel(&model);
+    QVariant value(QStringLiteral("untouched"));
+    QVERIFY(!controller.valueCache()->value(column, 0, &value, Qt::DisplayRole));
+    QCOMPARE(value.toString(), QStringLiteral("untouched"));
+    QVERIFY(!controller.valueCache()->setValue(column, 0, 1, Qt::EditRole));
+    QVERIFY(!controller.modelData(0, 2, Qt::DisplayRole, value));
+    QCOMPARE(value.toString(), QStringLiteral("untouched"));
+}
+
+void TestGridModelController::cacheSwitchedOnLateMatchesModel()
+{
+    CountingTableModel model(3, 1);
+    GridModelController controller(nullptr);
+    controller.setCacheMode(1);
+    controller.setModel(&model);
+    QVariant value;
+    QVERIFY(controller.valueCache()->value(0, 2, &value, Qt::DisplayRole));
+
+    // Rows that change while the cache is off must not meet stale cells later.
+    controller.setCacheMode(0);
+    model.insertRows(0, 1);
+    model.setData(model.index(3, 0), QStringLiteral("late"));
+    controller.setCacheMode(1);
+    QVERIFY(controller.valueCache()->value(0, 3, &value, Qt::DisplayRole));
+    QCOMPARE(value.toString(), QStringLiteral("late"));
+    QVERIFY(controller.valueCache()->value(0, 0, &value, Qt::DisplayRole));
+    QCOMPARE(value, model.data(model.index(0, 0)));
+}
+
+TVL_TEST_MAIN(TestGridModelController)
+#include "tst_gridmodelcontroller.moc"
