@@ -1,0 +1,35 @@
+#pragma once
+
+#include "registry.h"
+
+namespace Tavlon {
+
+// A registry held in memory; the file registry reads into one, and tests fill
+// one directly.
+class MemoryRegistry : public Registry
+{
+public:
+    MemoryRegistry();
+    ~MemoryRegistry() override;
+
+    // Makes the key and any missing parents. Existing keys keep their place,
+    // so sub-keys enumerate in the order first made.
+    void createKey(Root root, const QString &path);
+    // Makes the key when needed and sets the value, replacing one of the same
+    // name. A QString is a text value; any other type is not text.
+    void setValue(Root root, const QString &path, const QString &name, const QVariant &value);
+    void clear();
+
+    bool hasKey(Root root, const QString &path) const override;
+    QStringList subKeys(Root root, const QString &path) const override;
+    QVariant value(Root root, const QString &path, const QString &name) const override;
+
+private:
+    Q_DISABLE_COPY(MemoryRegistry)
+    struct Key;
+    Key *findKey(Root root, const QString &path) const;
+
+    Key *m_roots[2]; // owned
+};
+
+} // namespace Tavlon

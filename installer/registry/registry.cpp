@@ -1,0 +1,7 @@
+#include "registry.h"
+
+namespace Tavlon {
+
+Registry::~Registry() = default;
+
+} // namespace Tavlon
