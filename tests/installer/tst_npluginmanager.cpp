@@ -358,7 +358,10 @@ void tst_NPluginManager::applicationQuitUnloadsOnlyUnused()
     usedLibrary->increaseUseCount();
     manager->setKeepLibrariesLoaded(true);
 
-    QVERIFY(QMetaObject::invokeMethod(manager, "applicationQuit"));
+    // The application's own quitting reaches the manager.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!manager->keepLibrariesLoaded());
     QCOMPARE(manager->libraryPaths(), QStringList {QFileInfo(used).canonicalFilePath()});
     QCOMPARE(pluginCalls(path("unused.log")).mid(3), (QStringList {"NP_Shutdown", "unload"}));
     QCOMPARE(pluginCalls(path("used.log")), (QStringList {"load", "NP_GetEntryPoints", "NP_Initialize"}));
