@@ -1,0 +1,542 @@
+#include "testsupport.h"
+#include "vectortablemodel.h"
+
+#include "gridfiltercondition.h"
+#include "gridmodelcontroller.h"
+#include "gridmodelfilter.h"
+#include "gridsortentry.h"
+
+#include <QDateTime>
+#include <QRandomGenerator>
+#include <QSortFilterProxyModel>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace Tavlon;
+using TavlonTest::VectorTableModel;
+
+namespace {
+
+QVector<int> sortedRows(const GridModelController &controller)
+{
+    QVector<int> rows;
+    for (int i = 0; i < controller.sortedRowCount(); ++i)
+        rows.append(controller.sortedRow(i));
+    return rows;
+}
+
+struct Entry
+{
+    int column;
+    int order;
+};
+
+// The order computed afresh from the model: filtered rows, compared value by
+// value with grouping entries first, ties in model order.
+QVector<int> freshOrder(const VectorTableModel &model, const QVector<Entry> &entries,
+    const QVariant &filterValue = QVariant(), int filterColumn = -1)
+{
+    QVector<int> rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (filterColumn < 0 || model.value(row, filterColumn) == filterValue)
+            rows.append(row);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        for (const Entry &entry : entries) {
+            const int result
+                = GridModelController::compareValues(model.value(a, entry.column), model.value(b, entry.column));
+            if (result != 0)
+                return (entry.order == 2 ? result : -result) < 0;
+        }
+        return false;
+    });
+    return rows;
+}
+
+QString randomText(QRandomGenerator &random, int length)
+{
+    static const char letters[] = "aAbBcCdD";
+    QString text;
+    for (int i = 0; i < length; ++i)
+        text.append(QLatin1Char(letters[random.bounded(8)]));
+    return text;
+}
+
+} // namespace
+
+class TestGridSorting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void compareValuesByType_data();
+    void compareValuesByType();
+    void ordersListValues_data();
+    void ordersListValues();
+    void mixedCaseTiesKeepModelOrder();
+    void sortingEmptyOrSingleRowsChangesNothing();
+
+    void sortListPositionsAndOrders();
+    void groupingEntryFollowsSortOrder();
+
+    void matchesProxyModel_data();
+    void matchesProxyModel();
+    void matchesStableSortOfKeys_data();
+    void matchesStableSortOfKeys();
+    void quickSortStackStaysShallow();
+
+    void randomChangesKeepFreshOrder_data();
+    void randomChangesKeepFreshOrder();
+
+private:
+    VectorTableModel *m_large = nullptr;
+};
+
+void TestGridSorting::initTestCase()
+{
+    // Columns: int with many ties, double with ties, mixed-case text, and a
+    // double column with empty cells.
+    QRandomGenerator random(4711);
+    m_large = new VectorTableModel(4, this);
+    QVector<VectorTableModel::Row> rows;
+    for (int i = 0; i < 100000; ++i) {
+        const QVariant sparse = random.bounded(10) == 0 ? QVariant() : QVariant(random.bounded(50) / 4.0);
+        rows.append({int(random.bounded(2000)) - 1000, random.bounded(4000) / 8.0, randomText(random, 3), sparse});
+    }
+    m_large->appendRows(rows);
+}
+
+void TestGridSorting::compareValuesByType_data()
+{
+    QTest::addColumn<QVariant>("first");
+    QTest::addColumn<QVariant>("second");
+    QTest::addColumn<int>("expected");
+
+    const QDateTime noon(QDate(2020, 5, 1), QTime(12, 0, 0, 0));
+    QTest::newRow("invalid, invalid") << QVariant() << QVariant() << 0;
+    QTest::newRow("invalid, int") << QVariant() << QVariant(-5) << -1;
+    QTest::newRow("int, invalid") << QVariant(-5) << QVariant() << 1;
+    QTest::newRow("text, invalid") << QVariant("") << QVariant() << 1;
+    QTest::newRow("int, text converts to 0") << QVariant(0) << QVariant("abc") << 0;
+    QTest::newRow("int, numeric text") << QVariant(9) << QVariant("10") << -1;
+    QTest::newRow("int above text") << QVariant(1) << QVariant("abc") << 1;
+    QTest::newRow("bool") << QVariant(false) << QVariant(true) << -1;
+    QTest::newRow("uint at full width") << QVariant(4000000000u) << QVariant(5u) << 1;
+    QTest::newRow("longlong beyond 32 bits") << QVariant(qlonglong(4294967296LL)) << QVariant(qlonglong(0)) << 1;
+    QTest::newRow("longlong negative") << QVariant(qlonglong(-4294967296LL)) << QVariant(qlonglong(1)) << -1;
+    QTest::newRow("ulonglong top bit") << QVariant(qulonglong(1ULL << 63)) << QVariant(qulonglong(1)) << 1;
+    QTest::newRow("double") << QVariant(0.5) << QVariant(0.25) << 1;
+    QTest::newRow("double, nan first") << QVariant(std::nan("")) << QVariant(-1e300) << -1;
+    QTest::newRow("float as number") << QVariant(10.0f) << QVariant(9.0f) << 1;
+    QTest::newRow("short as number") << QVariant::fromValue(short(10)) << QVariant::fromValue(short(9)) << 1;
+    QTest::newRow("short negative") << QVariant::fromValue(short(-10)) << QVariant::fromValue(short(9)) << -1;
+    QTest::newRow("ushort as number") << QVariant::fromValue(ushort(10)) << QVariant::fromValue(ushort(9)) << 1;
+    QTest::newRow("long as number") << QVariant::fromValue(long(10)) << QVariant::fromValue(long(9)) << 1;
+    QTest::newRow("ulong as number") << QVariant::fromValue(ulong(10)) << QVariant::fromValue(ulong(9)) << 1;
+    QTest::newRow("char as number") << QVariant::fromValue(char(10)) << QVariant::fromValue(char(9)) << 1;
+    QTest::newRow("schar as number") << QVariant::fromValue((signed char)(-10)) << QVariant::fromValue((signed char)(9))
+                                     << -1;
+    QTest::newRow("uchar as number") << QVariant::fromValue((unsigned char)(200))
+                                     << QVariant::fromValue((unsigned char)(9)) << 1;
+    QTest::newRow("qchar by code point") << QVariant(QChar('a')) << QVariant(QChar('B')) << 1;
+    QTest::newRow("text ignores case") << QVariant("abc") << QVariant("ABC") << 0;
+    QTest::newRow("text a before B") << QVariant("a") << QVariant("B") << -1;
+    QTest::newRow("byte array as text") << QVariant(QByteArray("b")) << QVariant(QByteArray("A")) << 1;
+    QTest::newRow("date") << QVariant(QDate(2020, 1, 2)) << QVariant(QDate(2020, 1, 1)) << 1;
+    QTest::newRow("time to the millisecond") << QVariant(QTime(10, 0, 0, 1)) << QVariant(QTime(10, 0, 0, 0)) << 1;
+    QTest::newRow("time half seconds") << QVariant(QTime(9, 0, 0, 500)) << QVariant(QTime(10, 0, 0, 0)) << -1;
+    QTest::newRow("datetime 1 ms earlier") << QVariant(noon) << QVariant(noon.addMSecs(1)) << -1;
+    QTest::newRow("datetime 1 ms later") << QVariant(noon.addMSecs(1)) << QVariant(noon) << 1;
+    QTest::newRow("datetime equal") << QVariant(noon) << QVariant(QDateTime(noon)) << 0;
+    QTest::newRow("datetime, invalid datetime") << QVariant(noon) << QVariant(QDateTime()) << 1;
+}
+
+void TestGridSorting::compareValuesByType()
+{
+    QFETCH(QVariant, first);
+    QFETCH(QVariant, second);
+    QFETCH(int, expected);
+    const int result = GridModelController::compareValues(first, second);
+    QCOMPARE(result < 0 ? -1 : (result > 0 ? 1 : 0), expected);
+}
+
+void TestGridSorting::ordersListValues_data()
+{
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<int>("order");
+    QTest::addColumn<QVector<int>>("expected");
+    const QVariantList doubles {0.5, 0.25, 0.75};
+    const QVariantList wide {qlonglong(4294967296LL), qlonglong(0), qlonglong(-1)};
+    const QVariantList times {QTime(10, 0), QTime(9, 0, 0, 500), QTime(9, 0, 0, 499)};
+    QTest::newRow("doubles smallest up") << doubles << 2 << QVector<int>({1, 0, 2});
+    QTest::newRow("doubles greatest down") << doubles << 1 << QVector<int>({2, 0, 1});
+    QTest::newRow("64-bit smallest up") << wide << 2 << QVector<int>({2, 1, 0});
+    QTest::newRow("times smallest up") << times << 2 << QVector<int>({2, 1, 0});
+    QTest::newRow("times greatest down") << times << 1 << QVector<int>({0, 1, 2});
+    QTest::newRow("invalid first either way") << QVariantList({3, QVariant(), 1}) << 2 << QVector<int>({1, 2, 0});
+    QTest::newRow("invalid last descending") << QVariantList({3, QVariant(), 1}) << 1 << QVector<int>({0, 2, 1});
+    QTest::newRow("numbers in numeric order") << QVariantList(
+        {QVariant::fromValue(ushort(10)), QVariant::fromValue(ushort(9)), QVariant::fromValue(ushort(100))})
+                                              << 2 << QVector<int>({1, 0, 2});
+}
+
+void TestGridSorting::ordersListValues()
+{
+    QFETCH(QVariantList, values);
+    QFETCH(int, order);
+    QFETCH(QVector<int>, expected);
+    VectorTableModel model(1);
+    for (const QVariant &value : values)
+        model.appendRows({{value}});
+    GridModelController controller(nullptr);
+    controller.setModel(&model);
+    controller.setSortColumn(0, -1, order);
+    controller.reset();
+    QCOMPARE(sortedRows(controller), expected);
+    // A single row placed by bisection lands where the full sort put it.
+    controller.removeSortedRow(expected.at(1));
+    controller.insertSortedRow(expected.at(1));
+    QCOMPARE(sortedRows(controller), expected);
+}
+
+void TestGridSorting::mixedCaseTiesKeepModelOrder()
+{
+    VectorTableModel model(1);
+    model.appendRows({{"abc"}, {"ABC"}, {"abc"}, {"a"}, {"B"}});
+    GridModelController controller(nullptr);
+    controller.setModel(&model);
+    controller.setSortColumn(0, -1, 2);
+    controller.reset();
+    QCOMPARE(sortedRows(controller), QVector<int>({3, 0, 1, 2, 4}));
+    controller.setSortColumn(0, -1, 1);
+    controller.reset();
+    QCOMPARE(sortedRows(controller), QVector<int>({4, 0, 1, 2, 3}));
+    QCOMPARE(controller.compareRows(0, 1), -1);
+    QCOMPARE(controller.compareRows(2, 1), 1);
+}
+
+void TestGridSorting::sortingEmptyOrSingleRowsChangesNothing()
+{
+    VectorTableModel model(1);
+    GridModelController controller(nullptr);
+    controller.setModel(&model);
+    controller.setSortColumn(0, -1, 1);
+    controller.sortRows(0, -1);
+    controller.reset();
+    QCOMPARE(controller.sortedRowCount(), 0);
+
+    model.appendRows({{1}, {3}, {2}});
+    controller.clearSortColumns();
+    controller.reset();
+    controller.setSortColumn(0, -1, 2);
+    controller.sortRows(1, 1);
+    controller.sortRows(2, 1);
+    QCOMPARE(sortedRows(controller), QVector<int>({0, 1, 2}));
+    controller.sortRows(1, 2);
+    QCOMPARE(sortedRows(controller), QVector<int>({0, 2, 1}));
+}
+
+void TestGridSorting::sortListPositionsAndOrders()
+{
+    GridModelController controller(nullptr);
+    controller.setSortColumn(5, -1, 1, true, false);
+    controller.setSortColumn(3, -1, 2);
+    controller.setSortColumn(7, 9, 2);
+    auto columns = [&] {
+        QVector<int> result;
+        for (int i = 0; i < controller.sortEntryCount(); ++i)
+            result.append(controller.sortEntry(i)->column());
+        return result;
+    };
+    QCOMPARE(columns(), QVector<int>({5, 3, 7}));
+
+    // A changed order keeps the place unless a position is given.
+    controller.setSortColumn(5, -1, 2, false, true);
+    QCOMPARE(columns(), QVector<int>({5, 3, 7}));
+    QCOMPARE(controller.columnSortOrder(5), 2);
+    QVERIFY(!controller.findSortEntry(5)->flagA());
+    QVERIFY(controller.findSortEntry(5)->flagB());
+    controller.setSortColumn(7, 0, 1);
+    QCOMPARE(columns(), QVector<int>({7, 5, 3}));
+    controller.setSortColumn(5, -1, 0);
+    QCOMPARE(columns(), QVector<int>({7, 3}));
+    QCOMPARE(controller.columnSortOrder(5), 0);
+    QCOMPARE(controller.findSortEntry(5), nullptr);
+
+    controller.setGroupColumn(9, -1, 2);
+    QCOMPARE(columns(), QVector<int>({9, 7, 3}));
+    QVERIFY(controller.isGrouped());
+    QCOMPARE(controller.groupColumnCount(), 1);
+    QCOMPARE(controller.sortEntry(3), nullptr);
+    QCOMPARE(controller.sortEntry(-1), nullptr);
+    controller.clearSortColumns();
+    QCOMPARE(columns(), QVector<int>({9}));
+    controller.clearGroupColumns();
+    QVERIFY(!controller.isGrouped());
+    QCOMPARE(controller.sortEntryCount(), 0);
+}
+
+void TestGridSorting::groupingEntryFollowsSortOrder()
+{
+    GridModelController controller(nullptr);
+    controller.setGroupColumn(2, -1, 2);
+    controller.setSortColumn(2, -1, 2);
+    controller.setGroupColumn(2, -1, 1);
+    QCOMPARE(controller.columnSortOrder(2), 1);
+    QCOMPARE(controller.columnGroupSortOrder(2), 1);
+    QCOMPARE(controller.findSortEntry(2), controller.sortEntry(0));
+
+    controller.setSortColumn(2, -1, 2);
+    QCOMPARE(controller.columnGroupSortOrder(2), 2);
+    controller.setSortColumn(2, -1, 0);
+    QCOMPARE(controller.columnGroupSortOrder(2), 1);
+    QCOMPARE(controller.columnSortOrder(2), 1);
+    QCOMPARE(controller.sortEntryCount(), 1);
+    QCOMPARE(controller.columnGroupSortOrder(4), 0);
+}
+
+void TestGridSorting::matchesProxyModel_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("order");
+    const char *names[] = {"int", "double", "text"};
+    for (int column = 0; column < 3; ++column) {
+        for (int order = 1; order <= 2; ++order)
+            QTest::newRow(qPrintable(QStringLiteral("%1, order %2").arg(names[column]).arg(order))) << column << order;
+    }
+}
+
+void TestGridSorting::matchesProxyModel()
+{
+    QFETCH(int, column);
+    QFETCH(int, order);
+    GridModelController controller(nullptr);
+    controller.setModel(m_large);
+    controller.setSortColumn(column, -1, order);
+    controller.reset();
+
+    QSortFilterProxyModel proxy;
+    proxy.setSortCaseSensitivity(Qt::CaseInsensitive);
+    proxy.setSourceModel(m_large);
+    proxy.sort(column, order == 2 ? Qt::AscendingOrder : Qt::DescendingOrder);
+
+    QCOMPARE(controller.sortedRowCount(), proxy.rowCount());
+    for (int i = 0; i < proxy.rowCount(); ++i) {
+        const int expected = proxy.mapToSource(proxy.index(i, 0)).row();
+        if (controller.sortedRow(i) != expected)
+            QFAIL(qPrintable(
+                QStringLiteral("position %1: %2, expected %3").arg(i).arg(controller.sortedRow(i)).arg(expected)));
+    }
+}
+
+void TestGridSorting::matchesStableSortOfKeys_data()
+{
+    QTest::addColumn<int>("groupColumn"); // -1 none
+    QTest::addColumn<int>("groupOrder");
+    QTest::addColumn<int>("firstColumn");
+    QTest::addColumn<int>("firstOrder");
+    QTest::addColumn<int>("secondColumn"); // -1 none
+    QTest::addColumn<int>("secondOrder");
+    QTest::newRow("two sort entries") << -1 << 0 << 0 << 1 << 2 << 2;
+    QTest::newRow("text, then empty cells") << -1 << 0 << 2 << 2 << 3 << 1;
+    QTest::newRow("grouping before sorting") << 2 << 2 << 3 << 1 << -1 << 0;
+    QTest::newRow("grouping by empty cells") << 3 << 1 << 0 << 2 << 1 << 1;
+}
+
+void TestGridSorting::matchesStableSortOfKeys()
+{
+    QFETCH(int, groupColumn);
+    QFETCH(int, groupOrder);
+    QFETCH(int, firstColumn);
+    QFETCH(int, firstOrder);
+    QFETCH(int, secondColumn);
+    QFETCH(int, secondOrder);
+
+    GridModelController controller(nullptr);
+    controller.setModel(m_large);
+    QVector<Entry> entries;
+    if (groupColumn >= 0) {
+        controller.setGroupColumn(groupColumn, -1, groupOrder);
+        entries.append({groupColumn, groupOrder});
+    }
+    // Added in an order that differs from the grouping-first one.
+    controller.setSortColumn(firstColumn, -1, firstOrder);
+    entries.append({firstColumn, firstOrder});
+    if (secondColumn >= 0) {
+        controller.setSortColumn(secondColumn, -1, secondOrder);
+        entries.append({secondColumn, secondOrder});
+    }
+    controller.reset();
+    const QVector<int> expected = freshOrder(*m_large, entries);
+    QCOMPARE(sortedRows(controller), expected);
+    for (int i = 1; i < 1000; ++i)
+        QVERIFY(controller.compareRows(controller.sortedRow(i - 1), controller.sortedRow(i)) < 0);
+}
+
+void TestGridSorting::quickSortStackStaysShallow()
+{
+    // Every partition of a middle-pivot quicksort meets the greatest value of
+    // its range in the middle here, which leaves one part with all but one
+    // row. Recursing into that part would need a frame per row.
+    const int count = 10000;
+    QVector<int> slot(count);
+    std::iota(slot.begin(), slot.end(), 0);
+    QVector<int> keys(count);
+    for (int size = count; size >= 2; --size) {
+        const int middle = (size - 1) / 2;
+        keys[slot[middle]] = size;
+        std::swap(slot[middle], slot[size - 1]);
+    }
+    keys[slot[0]] = 1;
+
+    VectorTableModel model(1);
+    QVector<VectorTableModel::Row> rows;
+    for (int key : keys)
+        rows.append(VectorTableModel::Row {key});
+    model.appendRows(rows);
+    GridModelController controller(nullptr);
+    controller.setModel(&model);
+    controller.setSortColumn(0, -1, 2);
+
+    QThread *thread = QThread::create([&] { controller.sortRows(0, controller.sortedRowCount() - 1); });
+    thread->setStackSize(256 * 1024);
+    thread->start();
+    QVERIFY(thread->wait(120000));
+    delete thread;
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(keys.at(controller.sortedRow(i)), i + 1);
+}
+
+void TestGridSorting::randomChangesKeepFreshOrder_data()
+{
+    QTest::addColumn<QVector<int>>("groups"); // column, order pairs
+    QTest::addColumn<QVector<int>>("sorts");
+    QTest::addColumn<bool>("filtered");
+    QTest::newRow("model order") << QVector<int>() << QVector<int>() << false;
+    QTest::newRow("int greatest down") << QVector<int>() << QVector<int>({0, 1}) << false;
+    QTest::newRow("two sort entries") << QVector<int>() << QVector<int>({1, 2, 0, 1}) << false;
+    QTest::newRow("grouped and filtered") << QVector<int>({1, 2}) << QVector<int>({2, 1}) << true;
+}
+
+void TestGridSorting::randomChangesKeepFreshOrder()
+{
+    QFETCH(QVector<int>, groups);
+    QFETCH(QVector<int>, sorts);
+    QFETCH(bool, filtered);
+
+    QRandomGenerator random(1234);
+    auto randomValue = [&](int column) -> QVariant {
+        switch (column) {
+        case 0:
+            return int(random.bounded(20));
+        case 1:
+            return randomText(random, 1);
+        case 2:
+            return random.bounded(6) == 0 ? QVariant() : QVariant(random.bounded(10) / 2.0);
+        default:
+            return random.bounded(3) == 0 ? QStringLiteral("no") : QStringLiteral("yes");
+        }
+    };
+    auto randomRows = [&](int count) {
+        QVector<VectorTableModel::Row> rows;
+        for (int i = 0; i < count; ++i)
+            rows.append({randomValue(0), randomValue(1), randomValue(2), randomValue(3)});
+        return rows;
+    };
+
+    VectorTableModel model(4);
+    model.appendRows(randomRows(60));
+    GridModelController controller(nullptr);
+    controller.setModel(&model);
+    QVector<Entry> entries;
+    for (int i = 0; i + 1 < groups.size(); i += 2) {
+        controller.setGroupColumn(groups[i], -1, groups[i + 1]);
+        entries.append({groups[i], groups[i + 1]});
+    }
+    for (int i = 0; i + 1 < sorts.size(); i += 2) {
+        controller.setSortColumn(sorts[i], -1, sorts[i + 1]);
+        entries.append({sorts[i], sorts[i + 1]});
+    }
+    const QVariant keep = QStringLiteral("yes");
+    if (filtered)
+        controller.filter()->addCondition(3, Qt::DisplayRole, keep);
+    controller.reset();
+
+    int depth = 0;
+    for (int step = 0; step < 4000; ++step) {
+        const int rowCount = model.rowCount();
+        const int kind = random.bounded(100);
+        QByteArray what;
+        if (kind < 20) {
+            const int count = 1 + random.bounded(4);
+            model.insertRowsWith(random.bounded(rowCount + 1), randomRows(count));
+            what = "insert";
+        } else if (kind < 38 && rowCount > 10) {
+            const int count = 1 + random.bounded(4);
+            model.removeRows(random.bounded(rowCount - count + 1), count);
+            what = "remove";
+        } else if (kind < 43 && rowCount > 4) {
+            const int count = 1 + random.bounded(3);
+            const int source = random.bounded(rowCount - count + 1);
+            int destination = random.bounded(rowCount + 1);
+            if (destination >= source && destination <= source + count)
+                destination = destination > source ? rowCount : 0;
+            if (destination < source || destination > source + count)
+                model.moveRowsTo(source, count, destination);
+            what = "move";
+        } else if (kind < 80 && rowCount > 0) {
+            const int column = random.bounded(4);
+            model.setData(model.index(random.bounded(rowCount), column), randomValue(column));
+            what = "setData";
+        } else if (kind < 84) {
+            QVector<int> order(rowCount);
+            std::iota(order.begin(), order.end(), 0);
+            std::shuffle(order.begin(), order.end(), random);
+            model.permute(order);
+            what = "layout";
+        } else if (kind < 86) {
+            model.resetRows(randomRows(30 + random.bounded(60)));
+            what = "reset";
+        } else if (kind < 87) {
+            controller.reset();
+            what = "controller reset";
+        } else if (kind < 94 && depth < 2) {
+            controller.beginUpdate();
+            ++depth;
+            what = "begin";
+        } else if (depth > 0) {
+            controller.endUpdate();
+            --depth;
+            what = "end";
+        }
+
+        const QVector<int> rows = sortedRows(controller);
+        QSet<int> seen;
+        for (int row : rows) {
+            if (row < 0 || row >= model.rowCount() || seen.contains(row))
+                QFAIL(qPrintable(QStringLiteral("step %1 (%2): row %3 of %4 is gone or twice")
+                                     .arg(step)
+                                     .arg(QString::fromLatin1(what))
+                                     .arg(row)
+                                     .arg(model.rowCount())));
+            seen.insert(row);
+        }
+        if (depth == 0) {
+            const QVector<int> expected = freshOrder(model, entries, keep, filtered ? 3 : -1);
+            if (rows != expected)
+                QFAIL(qPrintable(QStringLiteral("step %1 (%2): %3, expected %4")
+                                     .arg(step)
+                                     .arg(QString::fromLatin1(what))
+                                     .arg(QString::fromLatin1(QTest::toString(rows)))
+                                     .arg(QString::fromLatin1(QTest::toString(expected)))));
+        }
+    }
+}
+
+TVL_TEST_MAIN(TestGridSorting)
+#include "tst_gridsorting.moc"
