@@ -1,0 +1,235 @@
+#include "mainwindow.h"
+
+#include "npluginstreamargs.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <memory>
+
+static void initSetupResources()
+{
+    // The resources live in a static library, whose initialiser the linker would otherwise drop.
+    Q_INIT_RESOURCE(setup);
+}
+
+namespace {
+
+const int WindowWidth = 469;
+const int WindowHeight = 332;
+const int StartTimeout = 10000;
+
+const char BannerMarker[] = "__productBannerText__";
+
+// No presentation player is built in yet, so every window shows the plain page.
+QWidget *createDefaultPlayer(MainWindow *)
+{
+    return nullptr;
+}
+
+} // namespace
+
+MainWindow::MainWindow()
+    : MainWindow(QCoreApplication::applicationDirPath(), QCoreApplication::arguments(), createDefaultPlayer)
+{
+}
+
+MainWindow::MainWindow(
+    const QString &programDirectory, const QStringList &arguments, const PlayerFactory &playerFactory)
+    : m_programDirectory(programDirectory)
+{
+    initSetupResources();
+
+    m_settings = new QSettings(applicationDirPath() + QLatin1String("/setup.ini"), QSettings::IniFormat, this);
+    m_settings->setIniCodec("UTF-8");
+
+    setMinimumSize(WindowWidth, WindowHeight);
+    setMaximumSize(WindowWidth, WindowHeight);
+    const QScreen *desktop = screen();
+    setGeometry(initialGeometry(desktop ? desktop->availableGeometry() : QRect()));
+
+    setWindowTitle(tr("Morvane - Install %1").arg(productName()));
+    m_description = m_settings->value(QStringLiteral("product/description")).toString();
+
+    if (isFlashDisabled(arguments)) {
+        createFallbackPage();
+        return;
+    }
+
+    m_player = playerFactory ? playerFactory(this) : nullptr;
+    if (m_player) {
+        m_player->setProperty("source", QStringLiteral(":/res/pan.swf"));
+        m_player->setProperty("active", true);
+        if (!m_player->property("active").toBool()) {
+            delete m_player;
+            m_player = nullptr;
+        }
+    }
+    if (m_player)
+        setCentralWidget(m_player);
+    else
+        createFallbackPage();
+}
+
+MainWindow::~MainWindow()
+{
+    if (m_process) {
+        // A 7za still running is killed; its end must not reach a window that is going away.
+        m_process->disconnect(this);
+        delete m_process;
+    }
+}
+
+bool MainWindow::isFlashDisabled(const QStringList &arguments)
+{
+    return arguments.contains(QStringLiteral("-noflash2"), Qt::CaseSensitive);
+}
+
+QRect MainWindow::initialGeometry(const QRect &availableGeometry)
+{
+    return QRect(availableGeometry.width() / 2 - 234, availableGeometry.height() / 2 - 166, WindowWidth, WindowHeight);
+}
+
+void MainWindow::createFallbackPage()
+{
+    m_picture = new QLabel(this);
+    m_picture->setScaledContents(true);
+    m_picture->setPixmap(QPixmap(QStringLiteral(":res/theme.png")));
+    setCentralWidget(m_picture);
+
+    m_installButton = new QPushButton(tr("Install Now"), m_picture);
+    connect(m_installButton, &QPushButton::clicked, this, &MainWindow::install);
+    m_installButton->move(16, 70);
+}
+
+void MainWindow::getUrl(Tavlon::NPluginStreamArgs &parameters)
+{
+    const QString request = parameters.url().toString();
+    if (request == QLatin1String("install")) {
+        install();
+    } else if (request == QLatin1String("exit")) {
+        QCoreApplication::exit(0);
+    } else if (request == QLatin1String("xml/map.xml")) {
+        parameters.setDevice(openMapDocument());
+    } else if (request == QLatin1String("theme.jpg")) {
+        auto file = std::make_unique<QFile>(QStringLiteral(":/res/theme.jpg"));
+        if (file->open(QIODevice::ReadOnly))
+            parameters.setDevice(file.release());
+    } else if (request.endsWith(QLatin1String(".jpg"), Qt::CaseSensitive)) {
+        parameters.setDevice(openProgramFile(request));
+    }
+}
+
+QIODevice *MainWindow::openMapDocument() const
+{
+    QFile file(QStringLiteral(":/res/map.xml"));
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    QByteArray document = file.readAll();
+
+    // The description lands inside a CDATA section; a "]]>" of its own would end that section early.
+    QByteArray banner = m_description.toUtf8();
+    banner.replace("]]>", "]]]]><![CDATA[>");
+    document.replace(BannerMarker, banner);
+
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(document);
+    if (!buffer->open(QIODevice::ReadOnly))
+        return nullptr;
+    return buffer.release();
+}
+
+QIODevice *MainWindow::openProgramFile(const QString &name) const
+{
+    // The request comes from the presentation: serve only regular files that stay inside the program's directory.
+    QString directory = QDir::cleanPath(applicationDirPath());
+    if (!directory.endsWith(QLatin1Char('/')))
+        directory += QLatin1Char('/');
+    const QString path = QDir::cleanPath(directory + QLatin1Char('/') + name);
+    if (!path.startsWith(directory) || !QFileInfo(path).isFile())
+        return nullptr;
+
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        return nullptr;
+    return file.release();
+}
+
+void MainWindow::install()
+{
+    const QString pack = applicationDirPath() + QLatin1String("/installpack001.zip");
+    if (!QFile::exists(pack)) {
+        showInstallError(4);
+        QCoreApplication::exit(0);
+        return;
+    }
+
+    const QString directory = QFileDialog::getExistingDirectory(this, tr("Tavlon Install Directory"),
+        QStringLiteral("/home"), QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    if (directory.isEmpty())
+        return;
+
+    if (!m_process) {
+        m_process = new QProcess;
+        connect(m_process, &QProcess::started, this, &MainWindow::installStarted);
+        connect(m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            &MainWindow::installFinished);
+    }
+    if (m_process->state() != QProcess::NotRunning)
+        return;
+
+    const QStringList arguments {QStringLiteral("x"), QStringLiteral("-y"), QLatin1String("-o") + directory, pack};
+    m_process->start(applicationDirPath() + QLatin1String("/7za"), arguments, QIODevice::ReadWrite);
+    // Nobody answers 7za's questions: a pack that prompts (a password, say) must fail instead of waiting for ever.
+    m_process->closeWriteChannel();
+    if (!m_process->waitForStarted(StartTimeout)) {
+        showInstallError(1);
+        QCoreApplication::exit(0);
+    }
+}
+
+void MainWindow::installStarted()
+{
+    if (m_installButton)
+        m_installButton->setEnabled(false);
+}
+
+void MainWindow::installFinished(int exitCode, QProcess::ExitStatus exitStatus)
+{
+    if (m_installButton)
+        m_installButton->setEnabled(true);
+    // The exit code of a crashed 7za means nothing: only a normal exit with 0 says the files are there.
+    if (exitStatus == QProcess::NormalExit && exitCode == 0)
+        showMessage(QMessageBox::Information, QStringLiteral("Installation complete"),
+            productName() + QLatin1String(" was successfully installed."));
+    else
+        showInstallError(2);
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::showInstallError(int code)
+{
+    showMessage(QMessageBox::Critical, QStringLiteral("Install Error"),
+        QStringLiteral("Error while installation process - (00%1). Please contact ").arg(code)
+            + QLatin1String(TVL_SUPPORT_ADDRESS));
+}
+
+void MainWindow::showMessage(QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    // The product name comes from setup.ini: show it as it is written, never as markup.
+    QMessageBox box(icon, title, text, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+QString MainWindow::productName() const
+{
+    return m_settings->value(QStringLiteral("product/name")).toString();
+}
