@@ -1,10 +1,19 @@
 #include "effects.h"
 
 #include "grideffect.h"
+#include "gridgraphicprimitive.h"
 
+#include <QRegion>
+#include <QTimerEvent>
 #include <QWidget>
 
 namespace Tavlon {
+
+static Effects::Clock &effectClock()
+{
+    static Effects::Clock instance;
+    return instance;
+}
 
 Effects::Effects(QWidget *widget)
     : m_widget(widget)
@@ -25,6 +34,8 @@ void Effects::addEffect(GridEffect *effect)
         return;
     effect->setRunning(true);
     m_effects.append(effect);
+    if (!m_timer.isActive())
+        m_timer.start(TickInterval, this);
 }
 
 GridEffect *Effects::findEffect(const GridGraphicPrimitive *primitive) const
@@ -37,12 +48,48 @@ GridEffect *Effects::findEffect(const GridGraphicPrimitive *primitive) const
 
 void Effects::removeEffect(GridEffect *effect)
 {
-    if (!effect)
-        return;
     m_effects.removeAll(effect);
     delete effect;
     if (m_effects.isEmpty())
         m_timer.stop();
+}
+
+void Effects::animate()
+{
+    QRegion region;
+    // Copy: finished effects leave the list while it is walked.
+    const QList<GridEffect *> effects = m_effects;
+    for (int i = effects.size() - 1; i >= 0; --i) {
+        GridEffect *effect = effects.at(i);
+        if (!m_effects.contains(effect))
+            continue;
+        if (const GridGraphicPrimitive *primitive = effect->primitive())
+            region += QRect(primitive->mapPointToSite(QPoint(0, 0)), primitive->geometry().size());
+        if (!effect->isRunning())
+            removeEffect(effect);
+    }
+    if (m_widget && !region.isEmpty())
+        m_widget->update(region);
+}
+
+bool Effects::event(QEvent *event)
+{
+    if (event->type() == QEvent::Timer && static_cast<QTimerEvent *>(event)->timerId() == m_timer.timerId()) {
+        animate();
+        return true;
+    }
+    return QObject::event(event);
+}
+
+QTime Effects::currentTime()
+{
+    const Clock &source = effectClock();
+    return source ? source() : QTime::currentTime();
+}
+
+void Effects::setClock(Clock clock)
+{
+    effectClock() = std::move(clock);
 }
 
 } // namespace Tavlon
