@@ -1,0 +1,290 @@
+#include "mainwindow.h"
+#include "modalguard.h"
+#include "programdirectory.h"
+#include "testsupport.h"
+
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
+
+using TavlonTest::ModalGuard;
+using TavlonTest::ProgramDirectory;
+
+namespace {
+
+const QStringList PlainArguments {QStringLiteral("setup"), QStringLiteral("-noflash2")};
+
+// Runs action inside the application's event loop and answers the code the application was asked to exit with
+// (-99 when nothing asks within a minute).
+int exitCodeAfter(const std::function<void()> &action)
+{
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(-99); });
+    watchdog.start(60000);
+    QTimer::singleShot(0, qApp, action);
+    return QCoreApplication::exec();
+}
+
+QString errorText(int code)
+{
+    return QStringLiteral("Error while installation process - (00%1). Please contact ").arg(code)
+        + QLatin1String(TVL_SUPPORT_ADDRESS);
+}
+
+// What the directory dialog was shown with.
+struct DialogRecord
+{
+    QString title;
+    QString directory;
+    bool directoriesOnly = false;
+    bool symlinksUnresolved = false;
+};
+
+// Answers directory dialogs: each entry of answers is the directory chosen (empty: cancel); the last entry
+// answers every later dialog.
+class DirectoryAnswerer
+{
+public:
+    DirectoryAnswerer(ModalGuard &guard, const QStringList &answers)
+        : m_answers(answers)
+    {
+        guard.setDialogHandler([this](QDialog *dialog) { answer(dialog); });
+    }
+
+    QList<DialogRecord> dialogs() const { return m_dialogs; }
+
+private:
+    void answer(QDialog *dialog)
+    {
+        auto *fileDialog = qobject_cast<QFileDialog *>(dialog);
+        if (!fileDialog) {
+            dialog->reject();
+            return;
+        }
+        DialogRecord record;
+        record.title = fileDialog->windowTitle();
+        record.directory = fileDialog->directory().absolutePath();
+        record.directoriesOnly = fileDialog->testOption(QFileDialog::ShowDirsOnly);
+        record.symlinksUnresolved = fileDialog->testOption(QFileDialog::DontResolveSymlinks);
+        m_dialogs.append(record);
+
+        const QString choice = m_answers.value(qMin(m_dialogs.size(), m_answers.size()) - 1);
+        if (choice.isEmpty()) {
+            fileDialog->reject();
+            return;
+        }
+        fileDialog->selectFile(choice);
+        dialog->accept(); // QFileDialog's own accept, which checks the choice, through the public base
+    }
+
+    QStringList m_answers;
+    QList<DialogRecord> m_dialogs;
+};
+
+} // namespace
+
+class TestSetupInstall : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void installUnpacksIntoChosenDirectory();
+    void installErrorShowsBoxAndQuits_data();
+    void installErrorShowsBoxAndQuits();
+    void cancelledDialogStartsNothing();
+    void installWhileUnpackingAsksAndDoesNothing();
+};
+
+void TestSetupInstall::installUnpacksIntoChosenDirectory()
+{
+    ProgramDirectory program;
+    const auto files = ProgramDirectory::sampleFiles();
+    QVERIFY(program.writeSettings(QStringLiteral("Grid <b>Pack</b> & Co"), QStringLiteral("Grid")));
+    QVERIFY(program.writePack(files));
+    QVERIFY(program.writeGatedArchiver());
+    const QString target = program.rootPath() + QLatin1String("/-target dir");
+    QVERIFY(QDir().mkpath(target));
+
+    ModalGuard guard;
+    DirectoryAnswerer answerer(guard, {target});
+    MainWindow window(program.path(), PlainArguments, nullptr);
+    // Shown, as setup shows it: with no window left, closing a dialog would quit the application.
+    window.show();
+    QPushButton *button = window.findChild<QPushButton *>();
+    QVERIFY(button);
+
+    bool disabledWhileRunning = false;
+    bool released = false;
+    QCOMPARE(exitCodeAfter([&] {
+        QTest::mouseClick(button, Qt::LeftButton);
+        disabledWhileRunning = !button->isEnabled();
+        released = program.release();
+    }),
+        0);
+    QVERIFY(released);
+    QVERIFY(disabledWhileRunning);
+    QVERIFY(button->isEnabled());
+
+    QCOMPARE(answerer.dialogs().size(), 1);
+    const DialogRecord dialog = answerer.dialogs().first();
+    QCOMPARE(dialog.title, QStringLiteral("Tavlon Install Directory"));
+    QCOMPARE(dialog.directory, QStringLiteral("/home"));
+    QVERIFY(dialog.directoriesOnly);
+    QVERIFY(dialog.symlinksUnresolved);
+
+    QCOMPARE(program.archiverRuns(), 1);
+    const QStringList expectedArguments {
+        QStringLiteral("x"), QStringLiteral("-y"), QLatin1String("-o") + target, program.packPath()};
+    QCOMPARE(program.archiverArguments(), expectedArguments);
+    QVERIFY(ProgramDirectory::containsFiles(target, files));
+
+    QCOMPARE(guard.messageBoxCount(), 1);
+    const ModalGuard::MessageBoxRecord box = guard.lastMessageBox();
+    QCOMPARE(box.title, QStringLiteral("Installation complete"));
+    QCOMPARE(box.text, QStringLiteral("Grid <b>Pack</b> & Co was successfully installed."));
+    QCOMPARE(box.icon, QMessageBox::Information);
+    QCOMPARE(box.textFormat, Qt::PlainText);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+void TestSetupInstall::installErrorShowsBoxAndQuits_data()
+{
+    QTest::addColumn<QString>("pack"); // "sample", "encrypted", "garbage" or "none"
+    QTest::addColumn<QByteArray>("archiver"); // the 7za script's body; empty: no 7za at all
+    QTest::addColumn<bool>("executable");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("dialogs");
+
+    const QByteArray real("exec \"$REAL\" \"$@\"");
+    QTest::newRow("no pack") << "none" << real << true << 4 << 0;
+    QTest::newRow("no 7za") << "sample" << QByteArray() << true << 1 << 1;
+    QTest::newRow("7za not executable") << "sample" << real << false << 1 << 1;
+    QTest::newRow("7za exits with 3") << "sample" << QByteArray("exit 3") << true << 2 << 1;
+    QTest::newRow("7za killed") << "sample" << QByteArray("kill -KILL $$") << true << 2 << 1;
+    QTest::newRow("pack is no archive") << "garbage" << real << true << 2 << 1;
+    // 7za asks for the password on its standard input, which the installer closes.
+    QTest::newRow("pack wants a password") << "encrypted" << real << true << 2 << 1;
+}
+
+void TestSetupInstall::installErrorShowsBoxAndQuits()
+{
+    QFETCH(QString, pack);
+    QFETCH(QByteArray, archiver);
+    QFETCH(bool, executable);
+    QFETCH(int, code);
+    QFETCH(int, dialogs);
+
+    ProgramDirectory program;
+    QVERIFY(program.writeSettings(QStringLiteral("Pack"), QString()));
+    if (pack == QLatin1String("sample"))
+        QVERIFY(program.writePack(ProgramDirectory::sampleFiles()));
+    else if (pack == QLatin1String("encrypted"))
+        QVERIFY(program.writePack(ProgramDirectory::sampleFiles(), QStringLiteral("secret")));
+    else if (pack == QLatin1String("garbage"))
+        QVERIFY(program.writeFile(QStringLiteral("installpack001.zip"), "this is not a zip file"));
+    if (!archiver.isEmpty()) {
+        QVERIFY(program.writeArchiver(archiver));
+        if (!executable)
+            QVERIFY(QFile::setPermissions(
+                program.filePath(QStringLiteral("7za")), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+    const QString target = program.rootPath() + QLatin1String("/target");
+    QVERIFY(QDir().mkpath(target));
+
+    ModalGuard guard;
+    DirectoryAnswerer answerer(guard, {target});
+    MainWindow window(program.path(), PlainArguments, nullptr);
+    window.show();
+    QCOMPARE(exitCodeAfter([&] { window.install(); }), 0);
+
+    QCOMPARE(answerer.dialogs().size(), dialogs);
+    QCOMPARE(guard.dialogCount(), dialogs);
+    QCOMPARE(guard.messageBoxCount(), 1);
+    const ModalGuard::MessageBoxRecord box = guard.lastMessageBox();
+    QCOMPARE(box.title, QStringLiteral("Install Error"));
+    QCOMPARE(box.text, errorText(code));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(box.textFormat, Qt::PlainText);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    if (code != 2)
+        QCOMPARE(program.archiverRuns(), 0);
+}
+
+void TestSetupInstall::cancelledDialogStartsNothing()
+{
+    ProgramDirectory program;
+    const auto files = ProgramDirectory::sampleFiles();
+    QVERIFY(program.writeSettings(QStringLiteral("Pack"), QString()));
+    QVERIFY(program.writePack(files));
+    QVERIFY(program.writeArchiver("exec \"$REAL\" \"$@\""));
+    const QString target = program.rootPath() + QLatin1String("/target");
+    QVERIFY(QDir().mkpath(target));
+
+    ModalGuard guard;
+    DirectoryAnswerer answerer(guard, {QString(), target});
+    MainWindow window(program.path(), PlainArguments, nullptr);
+    window.show();
+
+    bool stillOpen = false;
+    int runsAfterCancel = -1;
+    int boxesAfterCancel = -1;
+    QCOMPARE(exitCodeAfter([&] {
+        window.install();
+        // The cancel neither quit nor started anything; the window waits for the next install.
+        runsAfterCancel = program.archiverRuns();
+        boxesAfterCancel = guard.messageBoxCount();
+        QTimer::singleShot(0, &window, [&] {
+            stillOpen = true;
+            window.install();
+        });
+    }),
+        0);
+    QVERIFY(stillOpen);
+    QCOMPARE(runsAfterCancel, 0);
+    QCOMPARE(boxesAfterCancel, 0);
+    QCOMPARE(answerer.dialogs().size(), 2);
+    QCOMPARE(program.archiverRuns(), 1);
+    QVERIFY(ProgramDirectory::containsFiles(target, files));
+    QCOMPARE(guard.messageBoxCount(), 1);
+    QCOMPARE(guard.lastMessageBox().title, QStringLiteral("Installation complete"));
+}
+
+void TestSetupInstall::installWhileUnpackingAsksAndDoesNothing()
+{
+    ProgramDirectory program;
+    const auto files = ProgramDirectory::sampleFiles();
+    QVERIFY(program.writeSettings(QStringLiteral("Pack"), QString()));
+    QVERIFY(program.writePack(files));
+    QVERIFY(program.writeGatedArchiver());
+    const QString first = program.rootPath() + QLatin1String("/first");
+    const QString second = program.rootPath() + QLatin1String("/second");
+    QVERIFY(QDir().mkpath(first));
+    QVERIFY(QDir().mkpath(second));
+
+    ModalGuard guard;
+    DirectoryAnswerer answerer(guard, {first, second});
+    MainWindow window(program.path(), PlainArguments, nullptr);
+    window.show();
+
+    int dialogsWhileRunning = 0;
+    bool released = false;
+    QCOMPARE(exitCodeAfter([&] {
+        window.install();
+        window.install();
+        dialogsWhileRunning = answerer.dialogs().size();
+        released = program.release();
+    }),
+        0);
+    QCOMPARE(dialogsWhileRunning, 2);
+    QVERIFY(released);
+    QCOMPARE(program.archiverRuns(), 1);
+    QCOMPARE(program.archiverArguments().value(2), QLatin1String("-o") + first);
+    QVERIFY(ProgramDirectory::containsFiles(first, files));
+    QVERIFY(QDir(second).isEmpty());
+    QCOMPARE(guard.messageBoxCount(), 1);
+    QCOMPARE(guard.lastMessageBox().title, QStringLiteral("Installation complete"));
+}
+
+TVL_TEST_MAIN(TestSetupInstall)
+#include "tst_setupinstall.moc"
