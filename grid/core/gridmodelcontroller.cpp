@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <vector>
@@ -191,13 +192,35 @@ struct SortKeyColumn
     }
 };
 
+// One row in the sort: its place in the block and, for a column of numbers,
+// dates or times, the first entry's value as an unsigned key that orders
+// the same way, so that most comparisons need no other memory.
+struct SortItem
+{
+    quint64 key;
+    int row;
+    int place;
+    int valid;
+};
+
+quint64 orderedBits(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value == 0)
+        value = 0; // -0 and 0 are equal
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits >> 63) ? ~bits : bits | (quint64(1) << 63);
+}
+
 // Hoare partition around the middle element. It recurses into the smaller
 // part and loops on the larger, so the stack stays logarithmic whatever the
 // input order.
-template <typename Compare> void quickSort(int *items, int first, int last, const Compare &compare)
+template <typename Item, typename Compare> void quickSort(Item *items, int first, int last, const Compare &compare)
 {
     while (first < last) {
-        const int pivot = items[(first + last) / 2];
+        const Item pivot = items[(first + last) / 2];
         int i = first;
         int j = last;
         do {
@@ -291,12 +314,12 @@ void GridModelController::rebuild(bool reload)
         // The cache is sized before the filter reads through it.
         m_valueCache->clear();
         m_valueCache->resize(columnCount(), rows);
-        m_sortedRows.clear();
-        m_sortedRows.reserve(rows);
-        const bool filtered = m_filter->conditionCount() > 0;
-        for (int row = 0; row < rows; ++row) {
-            if (!filtered || m_filter->accepts(row))
-                m_sortedRows.append(row);
+        m_sortedRows.resize(rows);
+        std::iota(m_sortedRows.begin(), m_sortedRows.end(), 0);
+        if (m_filter->conditionCount() > 0) {
+            m_sortedRows.erase(std::remove_if(m_sortedRows.begin(), m_sortedRows.end(),
+                                   [this](int row) { return !m_filter->accepts(row); }),
+                m_sortedRows.end());
         }
         if (hasSortEntries())
             sortRows(0, m_sortedRows.size() - 1);
@@ -690,8 +713,8 @@ int GridModelController::compareRows(int a, int b) const
 }
 
 // Sorts a block of model rows by compareRows, reading each row's sort values
-// once. Since ties fall back to the row numbers the order is unique, and the
-// quicksort runs on slots into the block with the same comparisons.
+// once. Ties fall back to the row numbers, so the order is unique and the
+// same as comparing the rows value by value.
 void GridModelController::sortRowVector(int *rows, int count) const
 {
     if (count < 2)
@@ -707,24 +730,54 @@ void GridModelController::sortRowVector(int *rows, int count) const
         keys[e].build(std::move(read));
     }
 
-    std::vector<int> places(count);
-    std::iota(places.begin(), places.end(), 0);
-    auto compare = [&](int a, int b) {
-        if (a == b)
-            return 0;
-        for (const SortKeyColumn &key : keys) {
-            const int result = sign(key.compare(a, b));
-            if (result != 0)
-                return key.descending ? -result : result;
+    const KeyKind firstKind = keys.empty() ? KeyKind::Variant : keys.front().kind;
+    const bool inlineKey = firstKind == KeyKind::Signed || firstKind == KeyKind::Unsigned || firstKind == KeyKind::Real;
+    const bool firstDescending = inlineKey && keys.front().descending;
+    std::vector<SortItem> items(count);
+    for (int i = 0; i < count; ++i) {
+        SortItem &item = items[i];
+        item.row = rows[i];
+        item.place = i;
+        item.valid = inlineKey ? keys.front().valid[i] : 1;
+        item.key = 0;
+        if (!inlineKey || !item.valid)
+            continue;
+        switch (firstKind) {
+        case KeyKind::Signed:
+            item.key = quint64(keys.front().signedKeys[i]) ^ (quint64(1) << 63);
+            break;
+        case KeyKind::Unsigned:
+            item.key = keys.front().unsignedKeys[i];
+            break;
+        default:
+            item.key = orderedBits(keys.front().realKeys[i]);
+            break;
         }
-        return rows[a] - rows[b];
-    };
-    quickSort(places.data(), 0, count - 1, compare);
+    }
 
-    std::vector<int> sorted(count);
+    const size_t firstSlow = inlineKey ? 1 : 0;
+    auto compare = [&](const SortItem &a, const SortItem &b) {
+        if (a.place == b.place)
+            return 0;
+        if (inlineKey) {
+            int result = 0;
+            if (a.valid != b.valid)
+                result = a.valid - b.valid;
+            else if (a.key != b.key)
+                result = a.key < b.key ? -1 : 1;
+            if (result != 0)
+                return firstDescending ? -result : result;
+        }
+        for (size_t e = firstSlow; e < keys.size(); ++e) {
+            const int result = sign(keys[e].compare(a.place, b.place));
+            if (result != 0)
+                return keys[e].descending ? -result : result;
+        }
+        return a.row - b.row;
+    };
+    quickSort(items.data(), 0, count - 1, compare);
     for (int i = 0; i < count; ++i)
-        sorted[i] = rows[places[i]];
-    std::copy(sorted.begin(), sorted.end(), rows);
+        rows[i] = items[i].row;
 }
 
 void GridModelController::sortRows(int first, int last)
@@ -783,16 +836,16 @@ void GridModelController::insertSortedRows(QVector<int> rows)
         }
     }
 
-    QVector<int> merged;
-    merged.reserve(oldCount + rows.size());
+    QVector<int> merged(oldCount + rows.size());
+    int *out = merged.data();
+    const int *in = old.constData();
     int from = 0;
     for (int i = 0; i < rows.size(); ++i) {
-        for (; from < positions.at(i); ++from)
-            merged.append(old.at(from));
-        merged.append(rows.at(i));
+        out = std::copy(in + from, in + positions.at(i), out);
+        from = positions.at(i);
+        *out++ = rows.at(i);
     }
-    for (; from < oldCount; ++from)
-        merged.append(old.at(from));
+    std::copy(in + from, in + oldCount, out);
     m_sortedRows = merged;
 }
 

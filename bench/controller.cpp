@@ -1,0 +1,447 @@
+// The data controller next to QSortFilterProxyModel doing the same work on the
+// same model, and next to the floor: the least work the result needs (for a
+// sort, std::sort of the keys including their extraction from the model; for
+// a change, the model's own work with nothing attached).
+//
+//   bench_controller [--rows=N] [benchmark flags]     (N defaults to 100000)
+
+#include "gridmodelcontroller.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QRandomGenerator>
+#include <QSortFilterProxyModel>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <numeric>
+#include <string>
+#include <vector>
+
+using Tavlon::GridModelController;
+
+namespace {
+
+int g_rows = 100000;
+const int BlockRows = 10000;
+
+// Columns: 0 int, 1 double, 2 mixed-case text, 3 int with many ties.
+class BenchModel : public QAbstractTableModel
+{
+public:
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_ints.size());
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 4; }
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return QVariant();
+        const size_t row = size_t(index.row());
+        switch (index.column()) {
+        case 0:
+            return m_ints[row];
+        case 1:
+            return m_reals[row];
+        case 2:
+            return m_texts[row];
+        default:
+            return m_groups[row];
+        }
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override
+    {
+        if (!index.isValid() || index.column() != 0 || role != Qt::EditRole)
+            return false;
+        m_ints[size_t(index.row())] = value.toInt();
+        emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+        return true;
+    }
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override
+    {
+        if (parent.isValid() || row < 0 || count <= 0 || row + count > rowCount())
+            return false;
+        beginRemoveRows(parent, row, row + count - 1);
+        m_ints.erase(m_ints.begin() + row, m_ints.begin() + row + count);
+        m_reals.erase(m_reals.begin() + row, m_reals.begin() + row + count);
+        m_texts.erase(m_texts.begin() + row, m_texts.begin() + row + count);
+        m_groups.erase(m_groups.begin() + row, m_groups.begin() + row + count);
+        endRemoveRows();
+        return true;
+    }
+
+    void insertRandomRows(int row, int count)
+    {
+        beginInsertRows(QModelIndex(), row, row + count - 1);
+        std::vector<int> ints;
+        std::vector<double> reals;
+        std::vector<QString> texts;
+        std::vector<int> groups;
+        for (int i = 0; i < count; ++i) {
+            ints.push_back(int(m_random.bounded(1000000)));
+            reals.push_back(m_random.generateDouble());
+            texts.push_back(randomText());
+            groups.push_back(int(m_random.bounded(1000)));
+        }
+        m_ints.insert(m_ints.begin() + row, ints.begin(), ints.end());
+        m_reals.insert(m_reals.begin() + row, reals.begin(), reals.end());
+        m_texts.insert(m_texts.begin() + row, texts.begin(), texts.end());
+        m_groups.insert(m_groups.begin() + row, groups.begin(), groups.end());
+        endInsertRows();
+    }
+
+    int randomRow() { return int(m_random.bounded(rowCount())); }
+    int randomInt() { return int(m_random.bounded(1000000)); }
+
+private:
+    QString randomText()
+    {
+        static const char letters[] = "abcdefghABCDEFGH";
+        char text[8];
+        for (char &c : text)
+            c = letters[m_random.bounded(16)];
+        return QString::fromLatin1(text, 8);
+    }
+
+    QRandomGenerator m_random {2024};
+    std::vector<int> m_ints;
+    std::vector<double> m_reals;
+    std::vector<QString> m_texts;
+    std::vector<int> m_groups;
+};
+
+BenchModel *g_model = nullptr;
+
+// Orders by the tie-heavy int column, then by text without regard to case.
+class TwoColumnProxy : public QSortFilterProxyModel
+{
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override
+    {
+        const QAbstractItemModel *model = sourceModel();
+        const int a = model->data(left.siblingAtColumn(3)).toInt();
+        const int b = model->data(right.siblingAtColumn(3)).toInt();
+        if (a != b)
+            return a < b;
+        return model->data(left.siblingAtColumn(2))
+                   .toString()
+                   .compare(model->data(right.siblingAtColumn(2)).toString(), Qt::CaseInsensitive)
+            < 0;
+    }
+};
+
+void prepareProxy(QSortFilterProxyModel &proxy)
+{
+    proxy.setSortCaseSensitivity(Qt::CaseInsensitive);
+    proxy.setSourceModel(g_model);
+    benchmark::DoNotOptimize(proxy.rowCount());
+}
+
+// Build
+
+void buildController(benchmark::State &state)
+{
+    for (auto _ : state) {
+        GridModelController controller(nullptr);
+        controller.setModel(g_model);
+        benchmark::DoNotOptimize(controller.sortedRowCount());
+        state.PauseTiming();
+        controller.setModel(nullptr);
+        state.ResumeTiming();
+    }
+}
+
+void buildProxy(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QSortFilterProxyModel proxy;
+        prepareProxy(proxy);
+        benchmark::DoNotOptimize(proxy.mapToSource(proxy.index(proxy.rowCount() - 1, 0)).row());
+        state.PauseTiming();
+        proxy.setSourceModel(nullptr);
+        state.ResumeTiming();
+    }
+}
+
+void buildFloor(benchmark::State &state)
+{
+    for (auto _ : state) {
+        std::vector<int> rows(size_t(g_model->rowCount()));
+        std::iota(rows.begin(), rows.end(), 0);
+        benchmark::DoNotOptimize(rows.data());
+    }
+}
+
+// Sorting by one column
+
+void sortController(benchmark::State &state, int column)
+{
+    GridModelController controller(nullptr);
+    controller.setModel(g_model);
+    controller.setSortColumn(column, -1, 2);
+    for (auto _ : state) {
+        controller.reset();
+        benchmark::DoNotOptimize(controller.sortedRow(0));
+    }
+}
+
+void sortProxy(benchmark::State &state, int column)
+{
+    QSortFilterProxyModel proxy;
+    prepareProxy(proxy);
+    for (auto _ : state) {
+        state.PauseTiming();
+        proxy.sort(-1);
+        state.ResumeTiming();
+        proxy.sort(column, Qt::AscendingOrder);
+        benchmark::DoNotOptimize(proxy.mapToSource(proxy.index(0, 0)).row());
+    }
+}
+
+template <typename Key, typename Less> void sortFloorWith(benchmark::State &state, int column, Key key, Less less)
+{
+    using Value = decltype(key(QVariant()));
+    for (auto _ : state) {
+        const int rows = g_model->rowCount();
+        std::vector<std::pair<Value, int>> keys;
+        keys.reserve(size_t(rows));
+        for (int row = 0; row < rows; ++row)
+            keys.emplace_back(key(g_model->data(g_model->index(row, column))), row);
+        std::sort(keys.begin(), keys.end(), [&](const auto &a, const auto &b) {
+            if (less(a.first, b.first))
+                return true;
+            if (less(b.first, a.first))
+                return false;
+            return a.second < b.second;
+        });
+        benchmark::DoNotOptimize(keys.data());
+    }
+}
+
+void sortFloor(benchmark::State &state, int column)
+{
+    switch (column) {
+    case 0:
+        sortFloorWith(
+            state, column, [](const QVariant &v) { return v.toInt(); }, std::less<int>());
+        break;
+    case 1:
+        sortFloorWith(
+            state, column, [](const QVariant &v) { return v.toDouble(); }, std::less<double>());
+        break;
+    default:
+        sortFloorWith(
+            state, column, [](const QVariant &v) { return v.toString(); },
+            [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+        break;
+    }
+}
+
+// Sorting by two columns
+
+void sortTwoController(benchmark::State &state)
+{
+    GridModelController controller(nullptr);
+    controller.setModel(g_model);
+    controller.setSortColumn(3, -1, 2);
+    controller.setSortColumn(2, -1, 2);
+    for (auto _ : state) {
+        controller.reset();
+        benchmark::DoNotOptimize(controller.sortedRow(0));
+    }
+}
+
+void sortTwoProxy(benchmark::State &state)
+{
+    TwoColumnProxy proxy;
+    prepareProxy(proxy);
+    for (auto _ : state) {
+        state.PauseTiming();
+        proxy.sort(-1);
+        state.ResumeTiming();
+        proxy.sort(3, Qt::AscendingOrder);
+        benchmark::DoNotOptimize(proxy.mapToSource(proxy.index(0, 0)).row());
+    }
+}
+
+void sortTwoFloor(benchmark::State &state)
+{
+    struct Key
+    {
+        int group;
+        QString text;
+        int row;
+    };
+    for (auto _ : state) {
+        const int rows = g_model->rowCount();
+        std::vector<Key> keys;
+        keys.reserve(size_t(rows));
+        for (int row = 0; row < rows; ++row)
+            keys.push_back(
+                {g_model->data(g_model->index(row, 3)).toInt(), g_model->data(g_model->index(row, 2)).toString(), row});
+        std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+            if (a.group != b.group)
+                return a.group < b.group;
+            const int text = QString::compare(a.text, b.text, Qt::CaseInsensitive);
+            if (text != 0)
+                return text < 0;
+            return a.row < b.row;
+        });
+        benchmark::DoNotOptimize(keys.data());
+    }
+}
+
+// Changes on a view sorted by the int column
+
+void setDataLoop(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const int row = g_model->randomRow();
+        g_model->setData(g_model->index(row, 0), g_model->randomInt());
+    }
+}
+
+void insertLoop(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const int at = g_model->rowCount() / 2;
+        g_model->insertRandomRows(at, BlockRows);
+        state.PauseTiming();
+        g_model->removeRows(at, BlockRows);
+        state.ResumeTiming();
+    }
+}
+
+void removeLoop(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const int at = g_model->rowCount() / 3;
+        g_model->removeRows(at, BlockRows);
+        state.PauseTiming();
+        g_model->insertRandomRows(at, BlockRows);
+        state.ResumeTiming();
+    }
+}
+
+template <void (*Loop)(benchmark::State &)> void onSortedController(benchmark::State &state)
+{
+    GridModelController controller(nullptr);
+    controller.setModel(g_model);
+    controller.setSortColumn(0, -1, 2);
+    controller.reset();
+    Loop(state);
+    state.counters["rows"] = controller.sortedRowCount();
+}
+
+template <void (*Loop)(benchmark::State &)> void onSortedProxy(benchmark::State &state)
+{
+    QSortFilterProxyModel proxy;
+    prepareProxy(proxy);
+    proxy.sort(0, Qt::AscendingOrder);
+    Loop(state);
+    state.counters["rows"] = proxy.rowCount();
+}
+
+template <void (*Loop)(benchmark::State &)> void onBareModel(benchmark::State &state)
+{
+    Loop(state);
+}
+
+// Prints each benchmark as it comes, and remembers the times for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void printRatios(const std::vector<std::string> &groups) const
+    {
+        std::printf("\nRatios at %d rows (controller time divided by the other's):\n", g_rows);
+        std::printf("%-12s %12s %12s\n", "", "vs proxy", "vs floor");
+        for (const std::string &group : groups) {
+            const double controller = time(group + "/Controller");
+            const double proxy = time(group + "/Proxy");
+            const double floor = time(group + "/Floor");
+            if (controller <= 0)
+                continue;
+            std::printf("%-12s %12.3f %12.3f\n", group.c_str(), proxy > 0 ? controller / proxy : 0.0,
+                floor > 0 ? controller / floor : 0.0);
+        }
+    }
+
+private:
+    double time(const std::string &name) const
+    {
+        auto it = m_times.find(name);
+        return it == m_times.end() ? 0.0 : it->second;
+    }
+
+    std::map<std::string, double> m_times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::vector<char *> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--rows=", 7) == 0)
+            g_rows = std::max(BlockRows, std::atoi(argv[i] + 7));
+        else
+            args.push_back(argv[i]);
+    }
+    int count = int(args.size());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(count, args.data());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+        return 1;
+
+    BenchModel model;
+    model.insertRandomRows(0, g_rows);
+    g_model = &model;
+
+    const auto ms = benchmark::kMillisecond;
+    const auto us = benchmark::kMicrosecond;
+    benchmark::RegisterBenchmark("Build/Controller", buildController)->Unit(ms);
+    benchmark::RegisterBenchmark("Build/Proxy", buildProxy)->Unit(ms);
+    benchmark::RegisterBenchmark("Build/Floor", buildFloor)->Unit(ms);
+    const char *sorts[] = {"SortInt", "SortDouble", "SortText"};
+    for (int column = 0; column < 3; ++column) {
+        const std::string name = sorts[column];
+        benchmark::RegisterBenchmark((name + "/Controller").c_str(), sortController, column)->Unit(ms);
+        benchmark::RegisterBenchmark((name + "/Proxy").c_str(), sortProxy, column)->Unit(ms);
+        benchmark::RegisterBenchmark((name + "/Floor").c_str(), sortFloor, column)->Unit(ms);
+    }
+    benchmark::RegisterBenchmark("SortTwo/Controller", sortTwoController)->Unit(ms);
+    benchmark::RegisterBenchmark("SortTwo/Proxy", sortTwoProxy)->Unit(ms);
+    benchmark::RegisterBenchmark("SortTwo/Floor", sortTwoFloor)->Unit(ms);
+    benchmark::RegisterBenchmark("SetData/Controller", onSortedController<setDataLoop>)->Unit(us);
+    benchmark::RegisterBenchmark("SetData/Proxy", onSortedProxy<setDataLoop>)->Unit(us);
+    benchmark::RegisterBenchmark("SetData/Floor", onBareModel<setDataLoop>)->Unit(us);
+    benchmark::RegisterBenchmark("Insert10k/Controller", onSortedController<insertLoop>)->Unit(ms);
+    benchmark::RegisterBenchmark("Insert10k/Proxy", onSortedProxy<insertLoop>)->Unit(ms);
+    benchmark::RegisterBenchmark("Insert10k/Floor", onBareModel<insertLoop>)->Unit(ms);
+    benchmark::RegisterBenchmark("Remove10k/Controller", onSortedController<removeLoop>)->Unit(ms);
+    benchmark::RegisterBenchmark("Remove10k/Proxy", onSortedProxy<removeLoop>)->Unit(ms);
+    benchmark::RegisterBenchmark("Remove10k/Floor", onBareModel<removeLoop>)->Unit(ms);
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios(
+        {"Build", "SortInt", "SortDouble", "SortText", "SortTwo", "SetData", "Insert10k", "Remove10k"});
+    benchmark::Shutdown();
+    return 0;
+}
