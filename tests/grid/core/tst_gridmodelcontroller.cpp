@@ -93,6 +93,8 @@ private slots:
     void filterKeepsRowsMeetingAllConditions_data();
     void filterKeepsRowsMeetingAllConditions();
     void filterConditionList();
+    void filterReadsThroughCache_data();
+    void filterReadsThroughCache();
 
     void cacheFillsOnDemand();
     void cachePreloadsOnRebuild();
@@ -431,6 +433,30 @@ void TestGridModelController::filterConditionList()
     filter->clear();
     QCOMPARE(filter->conditionCount(), 0);
     QCOMPARE(filter->findCondition(1), nullptr);
+}
+
+void TestGridModelController::filterReadsThroughCache_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("on demand") << 1;
+    QTest::newRow("preload") << 2;
+}
+
+void TestGridModelController::filterReadsThroughCache()
+{
+    QFETCH(int, mode);
+    auto *model = new VectorTableModel(2, this);
+    model->appendRows({{1, "a"}, {2, "b"}, {1, "c"}});
+    GridModelController controller(nullptr);
+    controller.setCacheMode(mode);
+    controller.filter()->addCondition(0, Qt::DisplayRole, 1);
+    // The first load has no cells yet: the filter must still see every row's value.
+    controller.setModel(model);
+    QCOMPARE(sortedRows(controller), QVector<int>({0, 2}));
+    model->appendRows({{2, "d"}, {1, "e"}});
+    QCOMPARE(sortedRows(controller), QVector<int>({0, 2, 4}));
+    controller.reset();
+    QCOMPARE(sortedRows(controller), QVector<int>({0, 2, 4}));
 }
 
 void TestGridModelController::cacheFillsOnDemand()
