@@ -31,6 +31,8 @@ public:
 
     GridGraphicPrimitive *focusPrimitive() const { return m_focusPrimitive; }
     GridGraphicPrimitive *savedFocusPrimitive() const { return m_savedFocusPrimitive; }
+    // The primitive that gets the focus back when the widget regains Qt focus.
+    void setSavedFocusPrimitive(GridGraphicPrimitive *primitive) { m_savedFocusPrimitive = primitive; }
     void setFocusPrimitive(GridGraphicPrimitive *primitive, Qt::FocusReason reason);
     GridGraphicPrimitive *hoveredPrimitive() const { return m_hoveredPrimitive; }
     GridGraphicPrimitive *pressedPrimitive() const { return m_pressedPrimitive; }
