@@ -192,12 +192,14 @@ struct SortKeyColumn
     }
 };
 
-// One row in the sort: its place in the block and, for a column of numbers,
-// dates or times, the first entry's value as an unsigned key that orders
-// the same way, so that most comparisons need no other memory.
+// One row in the sort: its place in the block and the first entry's value
+// (a number, date or time as an unsigned key that orders the same way, or
+// the characters of a text), so that most comparisons need no other memory.
 struct SortItem
 {
     quint64 key;
+    const QChar *text;
+    int length;
     int row;
     int place;
     int valid;
@@ -731,7 +733,7 @@ void GridModelController::sortRowVector(int *rows, int count) const
     }
 
     const KeyKind firstKind = keys.empty() ? KeyKind::Variant : keys.front().kind;
-    const bool inlineKey = firstKind == KeyKind::Signed || firstKind == KeyKind::Unsigned || firstKind == KeyKind::Real;
+    const bool inlineKey = firstKind != KeyKind::Variant;
     const bool firstDescending = inlineKey && keys.front().descending;
     std::vector<SortItem> items(count);
     for (int i = 0; i < count; ++i) {
@@ -740,6 +742,8 @@ void GridModelController::sortRowVector(int *rows, int count) const
         item.place = i;
         item.valid = inlineKey ? keys.front().valid[i] : 1;
         item.key = 0;
+        item.text = nullptr;
+        item.length = 0;
         if (!inlineKey || !item.valid)
             continue;
         switch (firstKind) {
@@ -749,12 +753,17 @@ void GridModelController::sortRowVector(int *rows, int count) const
         case KeyKind::Unsigned:
             item.key = keys.front().unsignedKeys[i];
             break;
-        default:
+        case KeyKind::Real:
             item.key = orderedBits(keys.front().realKeys[i]);
+            break;
+        default:
+            item.text = keys.front().textKeys[i].constData();
+            item.length = keys.front().textKeys[i].size();
             break;
         }
     }
 
+    const bool inlineText = firstKind == KeyKind::Text;
     const size_t firstSlow = inlineKey ? 1 : 0;
     auto compare = [&](const SortItem &a, const SortItem &b) {
         if (a.place == b.place)
@@ -763,6 +772,9 @@ void GridModelController::sortRowVector(int *rows, int count) const
             int result = 0;
             if (a.valid != b.valid)
                 result = a.valid - b.valid;
+            else if (inlineText)
+                result
+                    = sign(QStringView(a.text, a.length).compare(QStringView(b.text, b.length), Qt::CaseInsensitive));
             else if (a.key != b.key)
                 result = a.key < b.key ? -1 : 1;
             if (result != 0)
