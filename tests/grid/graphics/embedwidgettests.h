@@ -158,6 +158,7 @@ private slots:
     void comboDropDownOpensAtGraphic();
     void replacedWidgetIsDetachedAndCurrentOneDeleted();
     void widgetAttachedToFocusedGraphicTakesFocus();
+    void widgetAttachedUnderTheMouseIsHoveredAtOnce();
     void eventHookInstalledExactlyWhileGraphicsExist();
     void focusedEditorGoingKeepsKeysInGrid_data();
     void focusedEditorGoingKeepsKeysInGrid();
@@ -669,6 +670,24 @@ inline void EmbedWidgetTests::eventHookInstalledExactlyWhileGraphicsExist()
     }
     QVERIFY(Tavlon::installEventNotifyHook(&otherHook));
     Tavlon::removeEventNotifyHook(&otherHook);
+}
+
+inline void EmbedWidgetTests::widgetAttachedUnderTheMouseIsHoveredAtOnce()
+{
+    EmbedScene s;
+    QVERIFY(s.show());
+    QCursor::setPos(s.site->mapToGlobal(QPoint(40 + 90, 30 + 12)));
+    sendMouse(s.site, QEvent::MouseMove, QPoint(40 + 90, 30 + 12));
+    QCOMPARE(s.site->hoveredPrimitive(), s.cell);
+
+    QPushButton *left;
+    QPushButton *right;
+    QWidget *widget = twoButtons(&left, &right);
+    right->setCursor(Qt::PointingHandCursor);
+    s.cell->setWidget(widget);
+
+    QCOMPARE(s.cell->hoveredChild(), right);
+    QCOMPARE(s.cell->cursor().shape(), Qt::PointingHandCursor);
 }
 
 } // namespace TavlonTest
