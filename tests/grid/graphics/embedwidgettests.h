@@ -56,7 +56,7 @@ public:
     void keyPressEvent(QKeyEvent *) override { ++keyPresses; }
 };
 
-// Counts the paints a widget gets, apart for those while the site renders it.
+// Counts the paints a widget gets: its own, and those while the site renders it.
 class PaintCounter : public QObject
 {
 public:
@@ -232,13 +232,24 @@ inline void EmbedWidgetTests::typingReachesScreenThroughSwallowedPaints()
     QVERIFY(delivered.renderPaints > 0);
 }
 
-// An x coordinate in the right half of the line edit's third character.
+// The x coordinates, in the line edit, just inside the stretch where a click
+// puts the cursor at a position: from the middle of the character before it
+// to the middle of the character after it.
+inline QPair<int, int> stretchOfCursorPosition(QLineEdit *edit, int position)
+{
+    const int y = edit->height() / 2;
+    int first = 0;
+    while (first < edit->width() && edit->cursorPositionAt(QPoint(first, y)) < position)
+        ++first;
+    int last = first;
+    while (last + 1 < edit->width() && edit->cursorPositionAt(QPoint(last + 1, y)) == position)
+        ++last;
+    return qMakePair(first + 1, last - 1);
+}
+
 inline int insideThirdCharacter(QLineEdit *edit)
 {
-    int x = 0;
-    while (x < edit->width() && edit->cursorPositionAt(QPoint(x, edit->height() / 2)) < 3)
-        ++x;
-    return x + 1;
+    return stretchOfCursorPosition(edit, 3).first;
 }
 
 inline void EmbedWidgetTests::clickOnThirdCharacterGivesFocusWithCursorThere()
@@ -259,6 +270,11 @@ inline void EmbedWidgetTests::clickOnThirdCharacterGivesFocusWithCursorThere()
     QCOMPARE(s.site->keyboardRedirect(), edit);
     QVERIFY(s.site->hasFocus());
     QVERIFY(s.cell->hasFocus());
+
+    // The far end of the same stretch: the click lands where it is aimed.
+    edit->setCursorPosition(0);
+    s.clickCell(QPoint(stretchOfCursorPosition(edit, 3).second, 12));
+    QCOMPARE(edit->cursorPosition(), 3);
 }
 
 inline void EmbedWidgetTests::keySentToWindowRunsGraphicKeyHandlingOnce()
