@@ -197,8 +197,11 @@ struct SortKeyColumn
 // the characters of a text), so that most comparisons need no other memory.
 struct SortItem
 {
-    quint64 key;
-    const QChar *text;
+    union
+    {
+        quint64 key;
+        const QChar *text;
+    };
     int length;
     int row;
     int place;
@@ -540,11 +543,12 @@ void GridModelController::modelRowsRemoved(const QModelIndex &parent, int start,
 
     // One pass: removed rows leave, the rows behind them move up.
     auto compact = [=](QVector<int> &rows) {
+        int *data = rows.data();
         int kept = 0;
-        for (int row : qAsConst(rows)) {
-            if (row >= start && row <= end)
-                continue;
-            rows[kept++] = row > end ? row - count : row;
+        for (int i = 0; i < rows.size(); ++i) {
+            const int row = data[i];
+            if (row < start || row > end)
+                data[kept++] = row > end ? row - count : row;
         }
         rows.resize(kept);
     };
@@ -742,7 +746,6 @@ void GridModelController::sortRowVector(int *rows, int count) const
         item.place = i;
         item.valid = inlineKey ? keys.front().valid[i] : 1;
         item.key = 0;
-        item.text = nullptr;
         item.length = 0;
         if (!inlineKey || !item.valid)
             continue;
@@ -787,7 +790,23 @@ void GridModelController::sortRowVector(int *rows, int count) const
         }
         return a.row - b.row;
     };
-    quickSort(items.data(), 0, count - 1, compare);
+    // The common case of one column of numbers gets a comparison of its own.
+    auto compareNumbers = [firstDescending](const SortItem &a, const SortItem &b) {
+        if (a.place == b.place)
+            return 0;
+        int result;
+        if (a.valid != b.valid)
+            result = a.valid - b.valid;
+        else if (a.key != b.key)
+            result = a.key < b.key ? -1 : 1;
+        else
+            return a.row - b.row;
+        return firstDescending ? -result : result;
+    };
+    if (inlineKey && !inlineText && keys.size() == 1)
+        quickSort(items.data(), 0, count - 1, compareNumbers);
+    else
+        quickSort(items.data(), 0, count - 1, compare);
     for (int i = 0; i < count; ++i)
         rows[i] = items[i].row;
 }
