@@ -1,6 +1,7 @@
 #include "npluginbrowserfuncs.h"
 
 #include "npluginmanager.h"
+#include "scriptvalueobject.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -283,12 +284,12 @@ bool npnInvokeDefault(NPP, NPObject *object, const NPVariant *args, uint32_t arg
     return object->_class->invokeDefault(object, args, argCount, result);
 }
 
-// Scripts run only against the host's own script-value objects, which the
-// script bridge makes; no other object can evaluate.
-bool npnEvaluate(NPP, NPObject *, NPString *, NPVariant *result)
+// Scripts run only against the host's own script-value objects.
+bool npnEvaluate(NPP, NPObject *object, NPString *script, NPVariant *result)
 {
-    setVoid(result);
-    return false;
+    if (!result)
+        return false;
+    return evaluateScript(object, script, result);
 }
 
 bool npnGetProperty(NPP, NPObject *object, NPIdentifier propertyName, NPVariant *result)
