@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -93,6 +94,9 @@ public:
     void setNewRow(int modelRow) { m_newRow = modelRow; }
     void clearNewRow() { m_newRow = -1; }
     int newRow() const { return m_newRow; }
+    // Values for the row being added, kept until replaced.
+    void setNewRowValue(int column, const QVariant &value) { m_newRowValues.insert(column, value); }
+    QVariant newRowValue(int column) const { return m_newRowValues.value(column); }
 
 signals:
     void changed();
@@ -135,6 +139,7 @@ private:
     int m_updateCount = 0;
     int m_cacheMode = 0;
     int m_newRow = -1;
+    QMap<int, QVariant> m_newRowValues; // model column -> value
     NotifyHelper *m_notifier; // owned
 };
 

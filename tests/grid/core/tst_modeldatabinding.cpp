@@ -1,0 +1,261 @@
+#include "testsupport.h"
+#include "vectortablemodel.h"
+
+#include "gridmodelcontroller.h"
+#include "modeldatabinding.h"
+#include "notifyhelper.h"
+#include "relationeventargs.h"
+
+#include <QStandardItemModel>
+
+#include <functional>
+
+using namespace Tavlon;
+using TavlonTest::VectorTableModel;
+
+namespace {
+
+// Answers relationConnecting with a handler of the test's own.
+class RelationNotifier : public NotifyHelper
+{
+public:
+    std::function<void(RelationEventArgs *)> onRelation;
+    int relationCalls = 0;
+
+    void relationConnecting(RelationEventArgs *args) override
+    {
+        ++relationCalls;
+        if (onRelation)
+            onRelation(args);
+    }
+    void groupExpanding(ModelGroup *, bool &) override { }
+    void groupExpanded(ModelGroup *) override { }
+    void groupCollapsing(ModelGroup *, bool &) override { }
+    void groupCollapsed(ModelGroup *) override { }
+};
+
+// A lookup table: key, name, code; with headers "Key", "Name", "Code".
+QStandardItemModel *makeRelation(const QList<QStringList> &rows, QObject *parent)
+{
+    auto *model = new QStandardItemModel(0, 3, parent);
+    model->setHorizontalHeaderLabels({"Key", "Name", "Code"});
+    for (const QStringList &row : rows) {
+        QList<QStandardItem *> items;
+        for (const QString &text : row)
+            items.append(new QStandardItem(text));
+        model->appendRow(items);
+    }
+    return model;
+}
+
+} // namespace
+
+class TestModelDataBinding : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void constructorDefaults();
+    void settersStoreValues();
+    void unmappedRoleAnswersDefaults();
+    void columnNamesFromHeaders();
+    void findsRelationColumnsByName();
+    void findRelationIndex_data();
+    void findRelationIndex();
+    void relationConnectingFiresUntilModelSet();
+    void relationModelDeletedFirstIsForgotten();
+    void newRowValueGoesThroughController();
+};
+
+void TestModelDataBinding::constructorDefaults()
+{
+    GridModelController controller(nullptr);
+    ModelDataBinding binding(&controller, -1);
+    QCOMPARE(binding.controller(), &controller);
+    QCOMPARE(binding.column(), -1);
+    QCOMPARE(binding.displayRole(), int(Qt::DisplayRole));
+    QCOMPARE(binding.editRole(), int(Qt::EditRole));
+    QCOMPARE(binding.summaryRole(), int(Qt::DisplayRole));
+    QCOMPARE(binding.summaryTypes(), 0);
+    QCOMPARE(binding.relationMode(), 0);
+    QCOMPARE(binding.relationRoot(), QModelIndex());
+    QCOMPARE(binding.relationKeyColumn(), -1);
+    QCOMPARE(binding.keyRole(), int(Qt::EditRole));
+    QCOMPARE(binding.matchRole(), int(Qt::DisplayRole));
+    QVERIFY(!binding.hasRelationColumn(Qt::DisplayRole));
+    QCOMPARE(binding.parent(), nullptr);
+}
+
+void TestModelDataBinding::settersStoreValues()
+{
+    GridModelController controller(nullptr);
+    ModelDataBinding binding(&controller, -1);
+    binding.setColumn(4);
+    binding.setDisplayRole(Qt::ToolTipRole);
+    binding.setEditRole(Qt::UserRole + 1);
+    binding.setSummaryRole(Qt::EditRole);
+    binding.setSummaryTypes(1 | 16);
+    binding.setRelationMode(2);
+    binding.setRelationKey(2, Qt::EditRole, Qt::DisplayRole);
+    QCOMPARE(binding.column(), 4);
+    QCOMPARE(binding.displayRole(), int(Qt::ToolTipRole));
+    QCOMPARE(binding.editRole(), int(Qt::UserRole + 1));
+    QCOMPARE(binding.summaryRole(), int(Qt::EditRole));
+    QCOMPARE(binding.summaryTypes(), 17);
+    QCOMPARE(binding.relationMode(), 2);
+    QCOMPARE(binding.relationKeyColumn(), 2);
+    QCOMPARE(binding.matchRole(), int(Qt::EditRole));
+    QCOMPARE(binding.keyRole(), int(Qt::DisplayRole));
+
+    binding.setRelationColumn(Qt::DisplayRole, 1, Qt::EditRole);
+    binding.setRelationColumn(Qt::DisplayRole, 2, Qt::ToolTipRole);
+    QVERIFY(binding.hasRelationColumn(Qt::DisplayRole));
+    QCOMPARE(binding.relationColumn(Qt::DisplayRole), 2);
+    QCOMPARE(binding.relationRole(Qt::DisplayRole), int(Qt::ToolTipRole));
+}
+
+void TestModelDataBinding::unmappedRoleAnswersDefaults()
+{
+    ModelDataBinding binding(nullptr, 0);
+    binding.setRelationColumn(Qt::DisplayRole, 1, Qt::DisplayRole);
+    QCOMPARE(binding.relationColumn(Qt::EditRole), -1);
+    QCOMPARE(binding.relationRole(Qt::EditRole), int(Qt::UserRole));
+    QCOMPARE(binding.relationColumnName(Qt::EditRole), QString());
+    QCOMPARE(binding.columnName(), QString());
+    QCOMPARE(binding.newRowValue(), QVariant());
+}
+
+void TestModelDataBinding::columnNamesFromHeaders()
+{
+    QStandardItemModel *main = makeRelation({{"1", "a", "x"}}, this);
+    main->setHorizontalHeaderLabels({"Id", "Title", "Size"});
+    QStandardItemModel *relation = makeRelation({{"1", "one", "I"}}, this);
+    GridModelController controller(nullptr);
+    ModelDataBinding binding(&controller, 1);
+    QCOMPARE(binding.columnName(), QString());
+    controller.setModel(main);
+    QCOMPARE(binding.columnName(), QStringLiteral("Title"));
+    binding.setColumn(-1);
+    QCOMPARE(binding.columnName(), QString());
+
+    binding.setRelationKey(0);
+    binding.setRelationColumn(Qt::DisplayRole, 2, Qt::DisplayRole);
+    QCOMPARE(binding.relationKeyColumnName(), QString());
+    QCOMPARE(binding.relationColumnName(Qt::DisplayRole), QString());
+    binding.setRelationModel(relation);
+    QCOMPARE(binding.relationKeyColumnName(), QStringLiteral("Key"));
+    QCOMPARE(binding.relationColumnName(Qt::DisplayRole), QStringLiteral("Code"));
+}
+
+void TestModelDataBinding::findsRelationColumnsByName()
+{
+    QStandardItemModel *relation = makeRelation({}, this);
+    ModelDataBinding binding(nullptr, 0);
+    QCOMPARE(binding.findRelationColumn(QStringLiteral("Name")), -1);
+    binding.setRelationModel(relation);
+    QCOMPARE(binding.findRelationColumn(QStringLiteral("Name")), 1);
+    QCOMPARE(binding.findRelationColumn(QStringLiteral("name")), -1);
+    QCOMPARE(binding.findRelationColumn(QStringLiteral("Missing")), -1);
+
+    binding.setRelationKeyByName(QStringLiteral("Code"), Qt::EditRole, Qt::DisplayRole);
+    QCOMPARE(binding.relationKeyColumn(), 2);
+    QCOMPARE(binding.matchRole(), int(Qt::EditRole));
+    QCOMPARE(binding.keyRole(), int(Qt::DisplayRole));
+    binding.setRelationColumnByName(Qt::DisplayRole, QStringLiteral("Name"), Qt::EditRole);
+    QCOMPARE(binding.relationColumn(Qt::DisplayRole), 1);
+    QCOMPARE(binding.relationRole(Qt::DisplayRole), int(Qt::EditRole));
+    binding.setRelationColumnByName(Qt::EditRole, QStringLiteral("Missing"), Qt::EditRole);
+    QVERIFY(binding.hasRelationColumn(Qt::EditRole));
+    QCOMPARE(binding.relationColumn(Qt::EditRole), -1);
+}
+
+void TestModelDataBinding::findRelationIndex_data()
+{
+    QTest::addColumn<int>("keyColumn");
+    QTest::addColumn<QVariant>("key");
+    QTest::addColumn<int>("row"); // -1: no match
+    QTest::newRow("text key") << 0 << QVariant("7") << 1;
+    // Exact matching uses QVariant equality, which converts an int to text.
+    QTest::newRow("int key") << 0 << QVariant(7) << 1;
+    QTest::newRow("first match wins") << 0 << QVariant("5") << 0;
+    QTest::newRow("no match") << 0 << QVariant("9") << -1;
+    QTest::newRow("other key column") << 2 << QVariant("C") << 3;
+    QTest::newRow("key column unset") << -1 << QVariant("7") << -1;
+}
+
+void TestModelDataBinding::findRelationIndex()
+{
+    QFETCH(int, keyColumn);
+    QFETCH(QVariant, key);
+    QFETCH(int, row);
+    QStandardItemModel *relation
+        = makeRelation({{"5", "five", "A"}, {"7", "seven", "B"}, {"5", "again", "B"}, {"8", "eight", "C"}}, this);
+    ModelDataBinding binding(nullptr, 0);
+    binding.setRelationModel(relation);
+    binding.setRelationKey(keyColumn);
+    const QModelIndex found = binding.findRelationIndex(key);
+    QCOMPARE(found.isValid(), row >= 0);
+    if (row >= 0) {
+        QCOMPARE(found.row(), row);
+        QCOMPARE(found.column(), keyColumn);
+    }
+}
+
+void TestModelDataBinding::relationConnectingFiresUntilModelSet()
+{
+    QStandardItemModel *relation = makeRelation({{"1", "one", "I"}}, this);
+    auto *notifier = new RelationNotifier;
+    GridModelController controller(notifier);
+    ModelDataBinding binding(&controller, 0);
+
+    QCOMPARE(binding.relationModel(), nullptr);
+    QCOMPARE(binding.relationModel(), nullptr);
+    QCOMPARE(notifier->relationCalls, 2);
+
+    ModelDataBinding *seen = nullptr;
+    GridModelController *seenController = nullptr;
+    notifier->onRelation = [&](RelationEventArgs *args) {
+        seen = args->binding();
+        seenController = args->controller();
+        args->binding()->setRelationModel(relation);
+    };
+    QCOMPARE(binding.relationModel(), relation);
+    QCOMPARE(seen, &binding);
+    QCOMPARE(seenController, &controller);
+    QCOMPARE(notifier->relationCalls, 3);
+    // Once set, the model is answered without asking again.
+    QCOMPARE(binding.relationModel(), relation);
+    QCOMPARE(notifier->relationCalls, 3);
+}
+
+void TestModelDataBinding::relationModelDeletedFirstIsForgotten()
+{
+    auto *relation = makeRelation({{"1", "one", "I"}}, nullptr);
+    ModelDataBinding binding(nullptr, 0);
+    binding.setRelationModel(relation, QModelIndex());
+    binding.setRelationKey(0);
+    binding.setRelationColumn(Qt::DisplayRole, 1, Qt::DisplayRole);
+    QVERIFY(binding.findRelationIndex("1").isValid());
+    delete relation;
+    QCOMPARE(binding.relationModel(), nullptr);
+    QVERIFY(!binding.findRelationIndex("1").isValid());
+    QCOMPARE(binding.relationKeyColumnName(), QString());
+    QCOMPARE(binding.findRelationColumn(QStringLiteral("Key")), -1);
+}
+
+void TestModelDataBinding::newRowValueGoesThroughController()
+{
+    GridModelController controller(nullptr);
+    ModelDataBinding first(&controller, 1);
+    ModelDataBinding second(&controller, 2);
+    QCOMPARE(first.newRowValue(), QVariant());
+    first.setNewRowValue(QStringLiteral("a"));
+    second.setNewRowValue(5);
+    first.setNewRowValue(QStringLiteral("b"));
+    QCOMPARE(controller.newRowValue(1), QVariant(QStringLiteral("b")));
+    QCOMPARE(second.newRowValue(), QVariant(5));
+    QCOMPARE(controller.newRowValue(0), QVariant());
+}
+
+TVL_TEST_MAIN(TestModelDataBinding)
+#include "tst_modeldatabinding.moc"
