@@ -13,6 +13,12 @@ namespace TavlonTest {
 
 void beginPlatformSetup()
 {
+    // The tests need neither GL nor a session bus, and the xcb platform leaks
+    // at exit in both.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 #ifdef TVL_HAS_LSAN
     __lsan_disable();
 #endif

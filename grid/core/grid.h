@@ -1,0 +1,54 @@
+#pragma once
+
+#include "gridgraphicsite.h"
+#include "gridviewbase.h"
+
+class QIODevice;
+
+namespace Tavlon {
+
+// The grid widget. It shows the rows of a model through one view, chosen by
+// viewType: a table view or a banded table view. The view gives access to
+// columns, options and the model binding. Without a view the grid says "The
+// grid is not configured to show data.".
+class Grid : public GridGraphicSite
+{
+    Q_OBJECT
+    Q_CLASSINFO("Version", "1.2")
+    Q_PROPERTY(GridViewType viewType READ viewType WRITE setViewType)
+    Q_PROPERTY(Tavlon::GridViewBase *view READ view)
+
+public:
+    enum GridViewType { UndefinedView = 0, TableView = 1, BandedTableView = 2 };
+    Q_ENUM(GridViewType)
+
+    explicit Grid(QWidget *parent = nullptr);
+    ~Grid() override;
+
+    GridViewType viewType() const { return GridViewType(m_viewType); }
+    // Replaces the view by a new one of that type (columns, options and layout
+    // of the old view are lost); any other type leaves the grid without a view.
+    void setViewType(int type);
+
+    GridViewBase *view() const { return m_view; }
+    // The view as T, or null when it is of another class.
+    template <class T> T *view() const { return qobject_cast<T *>(m_view); }
+    // Installs the view (owned) and its graphics; the view installed before is deleted.
+    void setView(GridViewBase *view);
+
+    // The view's layout as an XML document; false without a view or when the
+    // device or file cannot be used.
+    bool loadLayoutFromDevice(QIODevice *device);
+    bool saveLayoutToDevice(QIODevice *device);
+    bool loadLayoutFromFile(const QString &fileName);
+    bool saveLayoutToFile(const QString &fileName);
+
+    // The size Qt Designer gives a new grid; a grid grows with its layout.
+    QSize sizeHint() const override;
+
+private:
+    GridViewBase *m_view = nullptr; // owned
+    int m_viewType = UndefinedView;
+};
+
+} // namespace Tavlon

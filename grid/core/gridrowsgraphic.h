@@ -1,0 +1,21 @@
+#pragma once
+
+#include "gridscrollablegraphicprimitive.h"
+
+namespace Tavlon {
+
+class GridViewBase;
+
+// The container of the row graphics; it never shows scroll bars of its own
+// and paints nothing (the rows paint themselves).
+class GridRowsGraphic : public GridScrollableGraphicPrimitive
+{
+    Q_OBJECT
+
+public:
+    explicit GridRowsGraphic(GridViewBase *view);
+
+    void paintEvent(QPainter *painter) override;
+};
+
+} // namespace Tavlon

@@ -1,0 +1,193 @@
+#pragma once
+
+#include <QList>
+#include <QModelIndex>
+#include <QObject>
+
+class QAbstractItemModel;
+class QFont;
+class QPen;
+class QXmlStreamReader;
+class QXmlStreamWriter;
+
+namespace Tavlon {
+
+class EditorEventArgs;
+class Grid;
+class GridColumnBase;
+class GridFieldChooserWindow;
+class GridFooterPanelGraphic;
+class GridHeaderPanelGraphic;
+class GridModelController;
+class GridRowsGraphic;
+class GridViewGraphic;
+class GridViewOptions;
+class ModelGroup;
+class RelationEventArgs;
+
+// The abstract base of every view a Grid shows. It owns the columns (in
+// display and in creation order), the options, the tree of view graphics,
+// the data controller and the field-chooser window; batches changes in a
+// counted update whose outermost end runs the deferred work once; and
+// carries the signals through which the application learns of group
+// expansion, editors and relation look-ups. How rows are laid out is up to
+// the concrete view.
+//
+// Views are built in two phases: the constructor, then createGraphics().
+class GridViewBase : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit GridViewBase(Grid *grid);
+    ~GridViewBase() override;
+
+    Grid *grid() const { return m_grid; }
+    GridModelController *controller() const { return m_controller; }
+    GridViewOptions *options() const { return m_options; }
+    GridFieldChooserWindow *fieldChooserWindow() const { return m_fieldChooser; }
+    GridViewGraphic *viewGraphic() const { return m_viewGraphic; }
+    GridHeaderPanelGraphic *headerGraphic() const { return m_headerGraphic; }
+    GridFooterPanelGraphic *footerGraphic() const { return m_footerGraphic; }
+    GridRowsGraphic *rowsGraphic() const { return m_rowsGraphic; }
+
+    // Columns in creation order.
+    int columnCount() const { return m_creationColumns.size(); }
+    GridColumnBase *column(int index) const;
+    // Columns in display order.
+    const QList<GridColumnBase *> &visualColumns() const { return m_visualColumns; }
+
+    // A column for a model column; the caption falls back to the model's
+    // header text, then to "Column <n>". Null without a model or for a
+    // model column out of range.
+    GridColumnBase *addColumn(int modelColumn, const QString &caption = QString());
+    // A column for the first model column whose header text is name.
+    GridColumnBase *addColumnByName(const QString &name, const QString &caption = QString());
+    bool removeColumn(int index);
+    void removeColumns();
+    GridColumnBase *columnByModelColumn(int modelColumn) const;
+    GridColumnBase *columnByCaption(const QString &caption) const;
+    GridColumnBase *columnByModelColumnName(const QString &name) const;
+
+    bool isUpdating() const { return m_updateCount > 0; }
+    // Lays the view out now, or at the end of the open update.
+    void requestLayout();
+
+    void showFieldChooser();
+    void hideFieldChooser();
+    void applyBorderOptions();
+    // Groups (index >= 0) or ungroups (-1) the column and rebuilds; a grouped column always sorts.
+    void applyColumnGroupIndex(GridColumnBase *column, int groupIndex, bool flagA, bool flagB);
+
+    void raiseEditorCreated(EditorEventArgs *args);
+    void raiseEditorDestroying(EditorEventArgs *args);
+    void raiseEditorEditingStarted(EditorEventArgs *args);
+    void raiseEditorEditingStoping(EditorEventArgs *args);
+
+    virtual bool isColumnShown(GridColumnBase *column) = 0;
+    virtual void beginUpdate();
+    virtual void endUpdate();
+    virtual void startEditing() = 0;
+    // False when the commit fails.
+    virtual bool stopEditing() = 0;
+    virtual void cancelEditing() = 0;
+    virtual bool isEditing() = 0;
+    // Binds the controller to the rows under parent; with createColumns a
+    // column is added for every model column (existing columns stay).
+    virtual void setModel(
+        QAbstractItemModel *model, const QModelIndex &parent = QModelIndex(), bool createColumns = true);
+    virtual QAbstractItemModel *model() const;
+    // Makes options, root, header, rows and footer graphics, in that order.
+    virtual void createGraphics();
+    virtual void columnsChanged() = 0;
+    virtual void columnAlignmentChanged(GridColumnBase *column) = 0;
+    virtual int columnIndex(GridColumnBase *column) const;
+    virtual int defaultIndex(GridColumnBase *column) const;
+    virtual void notifyReserved(GridColumnBase *column, int value);
+    // 0 none, 1 and 2 the two directions; the grouping entry first.
+    virtual int columnSortOrder(GridColumnBase *column) const;
+    // Re-sorts unless the order is the column's already.
+    virtual void setColumnSortOrder(GridColumnBase *column, int order, bool flagA = false, bool flagB = false);
+    virtual int groupIndex(GridColumnBase *column) const = 0;
+    virtual void setColumnGroupIndex(GridColumnBase *column, int index, bool flagA = false, bool flagB = false) = 0;
+    virtual bool isColumnVisible(GridColumnBase *column) const = 0;
+    virtual void setColumnVisible(GridColumnBase *column, bool visible) = 0;
+    virtual const QFont &columnFont(GridColumnBase *column) const;
+    virtual const QPen &columnPen(GridColumnBase *column) const;
+    virtual void raiseRelationConnecting(RelationEventArgs *args);
+    virtual void raiseGroupExpanding(ModelGroup *group, bool &allow);
+    virtual void raiseGroupExpanded(ModelGroup *group);
+    virtual void raiseGroupCollapsing(ModelGroup *group, bool &allow);
+    virtual void raiseGroupCollapsed(ModelGroup *group);
+    virtual bool saveLayout(QXmlStreamWriter &writer) = 0;
+    virtual bool loadLayout(QXmlStreamReader &reader) = 0;
+    virtual void updateRows();
+    virtual void invalidateRows();
+    // The height of one header row.
+    virtual int columnRowHeight(GridColumnBase *column) = 0;
+
+signals:
+    void columnsUpdated(QObject *sender);
+    void groupExpanding(QObject *sender, ModelGroup *group, bool &allow);
+    void groupExpanded(QObject *sender, ModelGroup *group);
+    void groupCollapsing(QObject *sender, ModelGroup *group, bool &allow);
+    void groupCollapsed(QObject *sender, ModelGroup *group);
+    void editorCreated(QObject *sender, EditorEventArgs *args);
+    void editorDestroying(QObject *sender, EditorEventArgs *args);
+    void editorEditingStarted(QObject *sender, EditorEventArgs *args);
+    void editorEditingStoping(QObject *sender, EditorEventArgs *args);
+    void relationConnecting(QObject *sender, RelationEventArgs *args);
+
+public slots:
+    // The controller's rows changed: lay them out again.
+    virtual void controllerChanged() = 0;
+
+protected:
+    enum DeferredWork { ColumnsWork = 1, ControllerWork = 2, LayoutWork = 4 };
+
+    // Work to run at the end of the outermost update.
+    void deferWork(int work) { m_deferredWork |= work; }
+    int deferredWork() const { return m_deferredWork; }
+    QList<GridColumnBase *> &visualColumnList() { return m_visualColumns; }
+
+    virtual GridColumnBase *createColumn(int modelColumn, const QString &caption) = 0;
+    virtual GridViewOptions *createOptions() = 0;
+    virtual GridViewGraphic *createViewGraphic() = 0;
+    virtual GridHeaderPanelGraphic *createHeaderGraphic() = 0;
+    virtual GridFooterPanelGraphic *createFooterGraphic() = 0;
+    virtual GridRowsGraphic *createRowsGraphic() = 0;
+    virtual void columnAdded(GridColumnBase *column) = 0;
+
+private:
+    QList<GridColumnBase *> m_visualColumns; // owned, with m_creationColumns
+    QList<GridColumnBase *> m_creationColumns; // owned
+    int m_deferredWork = 0;
+    Grid *m_grid; // not owned; the parent
+    GridModelController *m_controller; // owned
+    GridFieldChooserWindow *m_fieldChooser; // a child widget of the grid
+    GridViewOptions *m_options = nullptr; // owned
+    GridViewGraphic *m_viewGraphic = nullptr; // owned; the grid's root primitive
+    GridHeaderPanelGraphic *m_headerGraphic = nullptr; // child of the root graphic
+    GridFooterPanelGraphic *m_footerGraphic = nullptr; // child of the root graphic
+    GridRowsGraphic *m_rowsGraphic = nullptr; // child of the root graphic
+    int m_updateCount = 0;
+};
+
+// Opens a view update for the length of a scope.
+class GridViewUpdateLocker
+{
+public:
+    explicit GridViewUpdateLocker(GridViewBase *view)
+        : m_view(view)
+    {
+        m_view->beginUpdate();
+    }
+    ~GridViewUpdateLocker() { m_view->endUpdate(); }
+    GridViewUpdateLocker(const GridViewUpdateLocker &) = delete;
+    GridViewUpdateLocker &operator=(const GridViewUpdateLocker &) = delete;
+
+private:
+    GridViewBase *m_view;
+};
+
+} // namespace Tavlon

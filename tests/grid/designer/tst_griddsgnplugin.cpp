@@ -1,0 +1,141 @@
+#include "grid.h"
+#include "griddsgnplugin.h"
+#include "testsupport.h"
+
+#include <QBuffer>
+#include <QDomDocument>
+#include <QPluginLoader>
+#include <QPointer>
+#include <QUiLoader>
+#include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
+#include <QtUiPlugin/QDesignerCustomWidgetInterface>
+
+using namespace Tavlon;
+
+class tst_GridDsgnPlugin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void loaderGivesOneCollection();
+    void gridPluginDescribesTheGrid();
+    void domXmlIsADesignerForm();
+    void createWidgetMakesATableGrid();
+    void initializeCountsOnce();
+    void uiLoaderBuildsAGridFromAForm();
+};
+
+static QDesignerCustomWidgetCollectionInterface *collection(QObject *instance)
+{
+    return qobject_cast<QDesignerCustomWidgetCollectionInterface *>(instance);
+}
+
+void tst_GridDsgnPlugin::loaderGivesOneCollection()
+{
+    QPluginLoader loader(QStringLiteral(TVL_DESIGNER_PLUGIN_FILE));
+    QVERIFY2(loader.load(), qPrintable(loader.errorString()));
+    QObject *first = loader.instance();
+    QVERIFY(collection(first));
+    QCOMPARE(loader.instance(), first);
+    QCOMPARE(loader.metaData().value("IID").toString(),
+        QStringLiteral("org.qt-project.Qt.QDesignerCustomWidgetCollectionInterface"));
+
+    const QList<QDesignerCustomWidgetInterface *> widgets = collection(first)->customWidgets();
+    QVERIFY(!widgets.isEmpty());
+    QCOMPARE(widgets.first()->name(), QStringLiteral("Tavlon::Grid"));
+
+    // After the host deletes it, the next call makes a new one.
+    QPointer<QObject> guard(first);
+    delete first;
+    QVERIFY(guard.isNull());
+    QObject *second = loader.instance();
+    QVERIFY(collection(second));
+}
+
+void tst_GridDsgnPlugin::gridPluginDescribesTheGrid()
+{
+    GridDsgnPlugin plugin;
+    QCOMPARE(plugin.name(), QStringLiteral("Tavlon::Grid"));
+    QCOMPARE(plugin.group(), QStringLiteral("Tavlon Grid"));
+    QCOMPARE(plugin.toolTip(), QStringLiteral("Advanced Grid for Nokia-Qt"));
+    QCOMPARE(plugin.whatsThis(), QStringLiteral("Advanced Grid for Nokia-Qt"));
+    QCOMPARE(plugin.includeFile(), QStringLiteral("TavlonGrid.h"));
+    QVERIFY(!plugin.isContainer());
+    QVERIFY(!plugin.icon().isNull());
+    QCOMPARE(plugin.icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
+        QImage(QStringLiteral(":res/grid_icon.png")).convertToFormat(QImage::Format_ARGB32));
+}
+
+void tst_GridDsgnPlugin::domXmlIsADesignerForm()
+{
+    GridDsgnPlugin plugin;
+    QDomDocument document;
+    QVERIFY(document.setContent(plugin.domXml()));
+    const QDomElement ui = document.documentElement();
+    QCOMPARE(ui.tagName(), QStringLiteral("ui"));
+    QCOMPARE(ui.attribute("language"), QStringLiteral("c++"));
+    const QDomElement widget = ui.firstChildElement("widget");
+    QCOMPARE(widget.attribute("class"), QStringLiteral("Tavlon::Grid"));
+    QCOMPARE(widget.attribute("name"), QStringLiteral("grid"));
+    QHash<QString, QDomElement> properties;
+    for (QDomElement p = widget.firstChildElement("property"); !p.isNull(); p = p.nextSiblingElement("property"))
+        properties.insert(p.attribute("name"), p);
+    QCOMPARE(properties.size(), 3);
+    const QDomElement rect = properties.value("geometry").firstChildElement("rect");
+    QCOMPARE(rect.firstChildElement("x").text(), QStringLiteral("0"));
+    QCOMPARE(rect.firstChildElement("y").text(), QStringLiteral("0"));
+    QCOMPARE(rect.firstChildElement("width").text(), QStringLiteral("300"));
+    QCOMPARE(rect.firstChildElement("height").text(), QStringLiteral("200"));
+    QCOMPARE(
+        properties.value("toolTip").firstChildElement("string").text(), QStringLiteral("Advanced Grid for Nokia-Qt"));
+    QCOMPARE(properties.value("whatsThis").firstChildElement("string").text(),
+        QStringLiteral("Advanced Grid for Nokia-Qt."));
+}
+
+void tst_GridDsgnPlugin::createWidgetMakesATableGrid()
+{
+    GridDsgnPlugin plugin;
+    QWidget parent;
+    QWidget *widget = plugin.createWidget(&parent);
+    auto *grid = qobject_cast<Grid *>(widget);
+    QVERIFY(grid);
+    QCOMPARE(grid->parentWidget(), &parent);
+    QCOMPARE(grid->viewType(), Grid::TableView);
+}
+
+void tst_GridDsgnPlugin::initializeCountsOnce()
+{
+    GridDsgnPlugin plugin;
+    QVERIFY(!plugin.isInitialized());
+    auto *first = reinterpret_cast<QDesignerFormEditorInterface *>(quintptr(0x1000));
+    auto *second = reinterpret_cast<QDesignerFormEditorInterface *>(quintptr(0x2000));
+    plugin.initialize(first);
+    plugin.initialize(second);
+    QVERIFY(plugin.isInitialized());
+    QCOMPARE(plugin.formEditor(), first);
+}
+
+void tst_GridDsgnPlugin::uiLoaderBuildsAGridFromAForm()
+{
+    QUiLoader loader;
+    loader.clearPluginPaths();
+    loader.addPluginPath(QStringLiteral(TVL_DESIGNER_PLUGIN_DIR));
+    QVERIFY(loader.availableWidgets().contains(QStringLiteral("Tavlon::Grid")));
+
+    QByteArray form = "<ui version=\"4.0\"><class>Form</class>"
+                      "<widget class=\"QWidget\" name=\"Form\">"
+                      "<widget class=\"Tavlon::Grid\" name=\"orders\">"
+                      "<property name=\"geometry\"><rect><x>5</x><y>6</y><width>300</width><height>200</height></rect>"
+                      "</property></widget></widget></ui>";
+    QBuffer buffer(&form);
+    buffer.open(QIODevice::ReadOnly);
+    QScopedPointer<QWidget> widget(loader.load(&buffer));
+    QVERIFY2(widget, qPrintable(loader.errorString()));
+    auto *grid = widget->findChild<Grid *>(QStringLiteral("orders"));
+    QVERIFY(grid);
+    QCOMPARE(grid->geometry(), QRect(5, 6, 300, 200));
+    QCOMPARE(grid->viewType(), Grid::TableView);
+}
+
+TVL_TEST_MAIN(tst_GridDsgnPlugin)
+#include "tst_griddsgnplugin.moc"
