@@ -3,7 +3,11 @@
 #include "autooverridecursor.h"
 #include "gridmodelfilter.h"
 #include "gridmodelvaluecache.h"
+#include "gridpersistentrowindex.h"
+#include "gridrowindexlist.h"
+#include "gridselectedcells.h"
 #include "gridsortentry.h"
+#include "gridsummary.h"
 #include "notifyhelper.h"
 
 #include <QAbstractItemModel>
@@ -253,20 +257,45 @@ template <typename Item, typename Compare> void quickSort(Item *items, int first
 
 } // namespace
 
-GridModelController::GridModelController(NotifyHelper *notifier)
-    : m_valueCache(new GridModelValueCache(this))
-    , m_filter(new GridModelFilter(this))
-    , m_notifier(notifier)
+bool GridModelController::ExpansionKey::operator==(const ExpansionKey &other) const
 {
+    return column == other.column && compareValues(value, other.value) == 0 && compareValues(other.value, value) == 0;
+}
+
+// Values that sort as equal hash alike: text without regard to case.
+uint GridModelController::ExpansionKey::hash(uint seed) const
+{
+    return ::qHash(value.toString().toCaseFolded(), seed) ^ uint(column);
+}
+
+GridModelController::GridModelController(NotifyHelper *notifier)
+    : m_notifier(notifier)
+{
+    // The set of persistent indexes exists by now, so the focus can register.
+    m_focus = new GridPersistentRowIndex(this);
+    m_valueCache = new GridModelValueCache(this);
+    m_summary = new GridSummary(this);
+    m_filter = new GridModelFilter(this);
+    m_rowIndexList = new GridRowIndexList(this);
+    m_selectedCells = new GridSelectedCells(this);
 }
 
 GridModelController::~GridModelController()
 {
     setModel(nullptr);
+    m_rows.clear();
+    // Copies of ranges and indexes may outlive the controller; they go inert.
+    for (GridPersistentRowIndex *index : qAsConst(m_persistentIndexes))
+        index->m_controller = nullptr;
+    m_persistentIndexes.clear();
     qDeleteAll(m_sortList);
     qDeleteAll(m_groupList);
     delete m_valueCache;
+    delete m_summary;
     delete m_filter;
+    delete m_rowIndexList;
+    delete m_selectedCells;
+    delete m_focus;
     delete m_notifier;
 }
 
@@ -301,6 +330,8 @@ void GridModelController::reset()
 {
     AutoOverrideCursor cursor;
     rebuild(true);
+    layoutRows();
+    m_summary->calculate();
     emit changed();
 }
 
@@ -309,6 +340,7 @@ void GridModelController::rebuild(bool reload)
     if (!m_model)
         return;
     AutoOverrideCursor cursor;
+    saveExpansion();
     if (reload) {
         // A reload supersedes whatever an open update had queued.
         m_insertQueue.clear();
@@ -329,6 +361,12 @@ void GridModelController::rebuild(bool reload)
         if (hasSortEntries())
             sortRows(0, m_sortedRows.size() - 1);
     }
+    m_groups.clear();
+    anchorIndexes();
+    buildGroups(true);
+    anchorGroupRowIndexes();
+    m_savedExpansion.clear();
+    m_summary->invalidate();
 }
 
 void GridModelController::finish()
@@ -336,6 +374,8 @@ void GridModelController::finish()
     if (isUpdating())
         return;
     rebuild(false);
+    layoutRows();
+    m_summary->calculate();
     emit changed();
 }
 
@@ -347,14 +387,17 @@ void GridModelController::beginUpdate()
         m_removedInUpdate = false;
     }
     ++m_updateCount;
+    m_summary->beginUpdate();
 }
 
 void GridModelController::endUpdate()
 {
     if (m_updateCount > 0)
         --m_updateCount;
-    if (m_updateCount > 0)
+    if (m_updateCount > 0) {
+        m_summary->endUpdate();
         return;
+    }
 
     const bool pending = !m_insertQueue.isEmpty() || !m_resortQueue.isEmpty() || m_removedInUpdate;
     if (!m_resortQueue.isEmpty()) {
@@ -369,7 +412,11 @@ void GridModelController::endUpdate()
     m_removedInUpdate = false;
     if (pending) {
         rebuild(false);
+        layoutRows();
+        m_summary->endUpdate();
         emit changed();
+    } else {
+        m_summary->endUpdate();
     }
 }
 
@@ -483,6 +530,7 @@ void GridModelController::modelDataChanged(const QModelIndex &topLeft, const QMo
     const int first = qMax(0, topLeft.row());
     const int last = qMin(bottomRight.row(), m_model->rowCount(m_root) - 1);
     m_valueCache->clearCells(topLeft.column(), first, bottomRight.column(), last);
+    m_summary->invalidate();
     if (hasSortEntries() && first <= last) {
         if (isUpdating()) {
             for (int row = first; row <= last; ++row) {
@@ -521,6 +569,8 @@ void GridModelController::modelRowsInserted(const QModelIndex &parent, int start
     const int oldRowCount = m_model->rowCount(m_root) - count;
     if (m_newRow >= 0 && m_newRow < oldRowCount)
         m_newRow = shifted(m_newRow);
+    shiftIndexesForInsert(start, count);
+    m_summary->invalidate();
 
     m_valueCache->insertRows(start, count);
     if (isUpdating()) {
@@ -567,6 +617,8 @@ void GridModelController::modelRowsRemoved(const QModelIndex &parent, int start,
         m_newRow = -1;
     else if (m_newRow > end)
         m_newRow -= count;
+    shiftIndexesForRemove(start, end);
+    m_summary->invalidate();
 
     if (isUpdating())
         m_removedInUpdate = true;
@@ -885,6 +937,596 @@ void GridModelController::removeSortedRow(int modelRow)
     const int position = m_sortedRows.indexOf(modelRow);
     if (position >= 0)
         m_sortedRows.remove(position);
+}
+
+// Persistent indexes
+
+void GridModelController::shiftIndexesForInsert(int start, int count)
+{
+    for (GridPersistentRowIndex *index : qAsConst(m_persistentIndexes)) {
+        if (index->m_modelRow >= start)
+            index->m_modelRow += count;
+    }
+}
+
+// An index on a removed row keeps its number: the next rebuild attaches it
+// to the row that has the number then, if any.
+void GridModelController::shiftIndexesForRemove(int start, int end)
+{
+    const int count = end - start + 1;
+    for (GridPersistentRowIndex *index : qAsConst(m_persistentIndexes)) {
+        if (index->m_modelRow > end)
+            index->m_modelRow -= count;
+    }
+}
+
+// Remembers the expanded groups whose ancestors are expanded too, and lets
+// every index lose its place until the groups are built again.
+void GridModelController::saveExpansion()
+{
+    m_savedExpansion.clear();
+    for (int i = 0; i < m_groups.size();) {
+        const ModelGroup &group = m_groups.at(i++);
+        if (group.m_expanded) {
+            m_savedExpansion.insert({group.m_value, group.m_column}, true);
+            continue;
+        }
+        while (i < m_groups.size() && m_groups.at(i).m_level > group.m_level)
+            ++i;
+    }
+    for (GridPersistentRowIndex *index : qAsConst(m_persistentIndexes))
+        index->m_sortedPosition = -1;
+}
+
+// Gives every index whose model row is shown that row's sorted position, in
+// one pass over the sorted rows.
+void GridModelController::anchorIndexes()
+{
+    std::vector<std::pair<int, GridPersistentRowIndex *>> byRow;
+    for (GridPersistentRowIndex *index : qAsConst(m_persistentIndexes)) {
+        if (index->m_modelRow >= 0)
+            byRow.emplace_back(index->m_modelRow, index);
+    }
+    if (byRow.empty())
+        return;
+    std::sort(byRow.begin(), byRow.end());
+    const int lowest = byRow.front().first;
+    const int highest = byRow.back().first;
+    std::vector<bool> wanted(size_t(highest - lowest + 1));
+    int remaining = 0;
+    for (const auto &entry : byRow) {
+        if (!wanted[size_t(entry.first - lowest)]) {
+            wanted[size_t(entry.first - lowest)] = true;
+            ++remaining;
+        }
+    }
+    const int *rows = m_sortedRows.constData();
+    for (int position = 0; position < m_sortedRows.size() && remaining > 0; ++position) {
+        const int row = rows[position];
+        if (row < lowest || row > highest || !wanted[size_t(row - lowest)])
+            continue;
+        --remaining;
+        auto it = std::lower_bound(byRow.begin(), byRow.end(), std::make_pair(row, (GridPersistentRowIndex *)nullptr));
+        for (; it != byRow.end() && it->first == row; ++it)
+            it->second->m_sortedPosition = position;
+    }
+}
+
+int GridModelController::groupLevelOf(int column) const
+{
+    for (int level = 0; level < m_groupList.size(); ++level) {
+        if (m_groupList.at(level)->column() == column)
+            return level;
+    }
+    return -1;
+}
+
+// Cuts the sorted rows into nested groups. A group ends where the sort's own
+// comparison tells a value of its level, or of an outer level, from the next
+// row's, so each group holds exactly the rows that sort as equal. Each value
+// is read once.
+void GridModelController::buildGroups(bool restoring)
+{
+    const int levels = m_groupList.size();
+    const int count = m_sortedRows.size();
+    if (levels == 0 || count == 0)
+        return;
+
+    // The groups holding the focus open: all of them for a data row, only
+    // the outer ones for a group row, which stays where it is.
+    const int focusPosition = restoring ? m_focus->m_sortedPosition : -1;
+    int focusLevels = levels;
+    if (m_focus->m_groupColumn != -1)
+        focusLevels = qMax(0, groupLevelOf(m_focus->m_groupColumn));
+
+    std::vector<int> columns(static_cast<size_t>(levels));
+    for (int level = 0; level < levels; ++level)
+        columns[size_t(level)] = m_groupList.at(level)->column();
+    std::vector<QVariant> previous(static_cast<size_t>(levels));
+    std::vector<QVariant> current(static_cast<size_t>(levels));
+    std::vector<int> open(size_t(levels), -1);
+
+    auto close = [&](int from, int last) {
+        for (int level = levels - 1; level >= from; --level) {
+            ModelGroup &group = m_groups[open[size_t(level)]];
+            group.m_last = last;
+            group.m_lastChild = level > from || level == 0;
+            if (level < focusLevels && focusPosition >= group.m_first && focusPosition <= last)
+                group.m_expanded = true;
+            open[size_t(level)] = -1;
+        }
+    };
+
+    for (int position = 0; position < count; ++position) {
+        const int row = m_sortedRows.at(position);
+        for (int level = 0; level < levels; ++level) {
+            QVariant &value = current[size_t(level)];
+            value = QVariant();
+            m_valueCache->value(columns[size_t(level)], row, &value, Qt::DisplayRole);
+        }
+        if (position > 0) {
+            for (int level = 0; level < levels; ++level) {
+                if (compareValues(previous[size_t(level)], current[size_t(level)]) != 0) {
+                    close(level, position - 1);
+                    break;
+                }
+            }
+        }
+        for (int level = 0; level < levels; ++level) {
+            if (open[size_t(level)] != -1)
+                continue;
+            ModelGroup group;
+            group.m_column = columns[size_t(level)];
+            group.m_level = level;
+            group.m_index = m_groups.size();
+            group.m_parent = level > 0 ? open[size_t(level - 1)] : -1;
+            group.m_first = position;
+            group.m_value = current[size_t(level)];
+            group.m_expanded = restoring && !m_savedExpansion.isEmpty()
+                && m_savedExpansion.contains({group.m_value, group.m_column});
+            open[size_t(level)] = group.m_index;
+            m_groups.append(group);
+        }
+        previous.swap(current);
+    }
+    close(0, count - 1);
+}
+
+// A group-row index stays on the group that holds its model row, even when
+// a re-sort or a change made another row the group's first.
+void GridModelController::anchorGroupRowIndexes()
+{
+    if (m_groups.isEmpty())
+        return;
+    for (GridPersistentRowIndex *index : qAsConst(m_persistentIndexes)) {
+        if (index->m_groupColumn == -1 || index->m_sortedPosition < 0)
+            continue;
+        const int level = groupLevelOf(index->m_groupColumn);
+        if (level < 0)
+            continue;
+        // The last group starting at or before the position is the deepest holding it.
+        auto it = std::upper_bound(m_groups.cbegin(), m_groups.cend(), index->m_sortedPosition,
+            [](int position, const ModelGroup &group) { return position < group.m_first; });
+        if (it == m_groups.cbegin())
+            continue;
+        const ModelGroup *group = &*(it - 1);
+        while (group->m_level > level && group->m_parent >= 0)
+            group = &m_groups.at(group->m_parent);
+        index->m_sortedPosition = group->m_first;
+        index->m_modelRow = m_sortedRows.at(group->m_first);
+    }
+}
+
+// View rows
+
+void GridModelController::layoutRows()
+{
+    if (++m_layoutCount == 0)
+        m_layoutCount = 1;
+    if (m_groupList.isEmpty()) {
+        m_rows.resize(size_t(m_sortedRows.size()));
+        return;
+    }
+
+    const int levels = m_groupList.size();
+    std::vector<GridPersistentRowIndex *> indexes;
+    bool indexesSorted = false;
+    size_t nextIndex = 0;
+    int last = -1;
+    for (int i = 0; i < m_groups.size();) {
+        ModelGroup &group = m_groups[i++];
+        const int header = last + 1;
+        group.m_headerRow = header;
+        if (group.m_expanded) {
+            last = group.m_level + 1 == levels ? last + (group.m_last - group.m_first) + 2 : header;
+            continue;
+        }
+        last = header;
+        while (i < m_groups.size() && m_groups.at(i).m_level > group.m_level)
+            m_groups[i++].m_headerRow = header;
+
+        // Indexes on rows the group now hides move onto its group row. The
+        // collapsed groups met here are disjoint and ascending, so one walk
+        // over the indexes sorted by position serves them all.
+        if (!indexesSorted) {
+            for (GridPersistentRowIndex *index : qAsConst(m_persistentIndexes)) {
+                if (index->m_sortedPosition >= 0)
+                    indexes.push_back(index);
+            }
+            std::sort(
+                indexes.begin(), indexes.end(), [](const GridPersistentRowIndex *a, const GridPersistentRowIndex *b) {
+                    return a->m_sortedPosition < b->m_sortedPosition;
+                });
+            indexesSorted = true;
+        }
+        while (nextIndex < indexes.size() && indexes[nextIndex]->m_sortedPosition < group.m_first)
+            ++nextIndex;
+        for (; nextIndex < indexes.size() && indexes[nextIndex]->m_sortedPosition <= group.m_last; ++nextIndex) {
+            GridPersistentRowIndex *index = indexes[nextIndex];
+            if (index->m_groupColumn != -1 && groupLevelOf(index->m_groupColumn) <= group.m_level)
+                continue;
+            index->m_groupColumn = group.m_column;
+            index->m_sortedPosition = group.m_first;
+            index->m_modelRow = m_sortedRows.value(group.m_first, -1);
+        }
+    }
+    m_rows.resize(size_t(last + 1));
+
+    if (m_focus->m_sortedPosition == -1) {
+        if (columnCount() > 0)
+            m_focus->setRow(row(0));
+        else
+            m_focus->reset();
+    }
+}
+
+void GridModelController::relayout()
+{
+    layoutRows();
+    emit changed();
+}
+
+// The group whose rows hold the view index: the first of those sharing the
+// last header row at or before it (a collapsed group's descendants share its
+// header row). -1 when nothing is grouped.
+int GridModelController::groupAtRow(int rowIndex) const
+{
+    if (m_groupList.isEmpty() || m_groups.isEmpty())
+        return -1;
+    auto after = std::upper_bound(m_groups.cbegin(), m_groups.cend(), rowIndex,
+        [](int index, const ModelGroup &group) { return index < group.m_headerRow; });
+    if (after == m_groups.cbegin())
+        return -1;
+    const int header = (after - 1)->m_headerRow;
+    auto first = std::lower_bound(
+        m_groups.cbegin(), after, header, [](const ModelGroup &group, int index) { return group.m_headerRow < index; });
+    return int(first - m_groups.cbegin());
+}
+
+int GridModelController::sortedPositionOfRow(int rowIndex) const
+{
+    const int index = groupAtRow(rowIndex);
+    if (index < 0)
+        return rowIndex;
+    const ModelGroup &group = m_groups.at(index);
+    if (group.m_headerRow == rowIndex)
+        return group.m_first;
+    return rowIndex + group.m_first - group.m_headerRow - 1;
+}
+
+GridModelRow *GridModelController::row(int index)
+{
+    if (index < 0 || index >= rowCount())
+        return nullptr;
+    GridModelRow &row = m_rows[size_t(index)];
+    if (row.m_layout == m_layoutCount)
+        return &row;
+    row.m_top = -1;
+    row.m_controller = this;
+    row.m_index = index;
+    row.m_type = GridModelRow::DataRow;
+    row.m_group = nullptr;
+    const int group = groupAtRow(index);
+    if (group >= 0) {
+        row.m_group = &m_groups[group];
+        if (row.m_group->m_headerRow == index)
+            row.m_type = GridModelRow::GroupRow;
+    }
+    row.m_layout = m_layoutCount;
+    return &row;
+}
+
+int GridModelController::rowIndexAt(int y)
+{
+    int lo = -1;
+    int hi = rowCount();
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        if (row(mid)->top() <= y)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+int GridModelController::rowIndexOfSortedPosition(int position) const
+{
+    int lo = -1;
+    int hi = rowCount();
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        if (sortedPositionOfRow(mid) <= position)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+GridModelRow *GridModelController::rowOfModelRow(int modelRow)
+{
+    const int position = sortedPositionOf(modelRow);
+    if (position < 0)
+        return nullptr;
+    return row(rowIndexOfSortedPosition(position));
+}
+
+// Groups
+
+ModelGroup *GridModelController::group(int index)
+{
+    if (index < 0 || index >= m_groups.size())
+        return nullptr;
+    return &m_groups[index];
+}
+
+bool GridModelController::announceExpansion(ModelGroup *group, bool expand)
+{
+    bool allow = true;
+    if (m_notifier) {
+        if (expand)
+            m_notifier->groupExpanding(group, allow);
+        else
+            m_notifier->groupCollapsing(group, allow);
+    }
+    if (!allow)
+        return false;
+    group->m_expanded = expand;
+    if (m_notifier) {
+        if (expand)
+            m_notifier->groupExpanded(group);
+        else
+            m_notifier->groupCollapsed(group);
+    }
+    return true;
+}
+
+bool GridModelController::expandGroup(ModelGroup *group, bool noRelayout)
+{
+    if (!group)
+        return false;
+    if (group->m_expanded)
+        return true;
+    if (!announceExpansion(group, true))
+        return false;
+    if (!noRelayout)
+        relayout();
+    return true;
+}
+
+bool GridModelController::collapseGroup(ModelGroup *group, bool noRelayout)
+{
+    if (!group)
+        return false;
+    if (!group->m_expanded)
+        return true;
+    if (!announceExpansion(group, false))
+        return false;
+    if (!noRelayout)
+        relayout();
+    return true;
+}
+
+void GridModelController::expandAll()
+{
+    for (int i = 0; i < m_groups.size(); ++i)
+        expandGroup(&m_groups[i], true);
+    relayout();
+}
+
+void GridModelController::collapseAll()
+{
+    for (int i = 0; i < m_groups.size(); ++i)
+        collapseGroup(&m_groups[i], true);
+    relayout();
+}
+
+// Opens the deepest group holding the row and every collapsed group around
+// it, outermost first.
+int GridModelController::expandToModelRow(int modelRow)
+{
+    const int position = sortedPositionOf(modelRow);
+    if (position < 0)
+        return -1;
+    if (!m_groupList.isEmpty() && !m_groups.isEmpty()) {
+        auto it = std::upper_bound(m_groups.cbegin(), m_groups.cend(), position,
+            [](int position, const ModelGroup &group) { return position < group.m_first; });
+        QVector<int> chain;
+        for (int index = it == m_groups.cbegin() ? -1 : int(it - m_groups.cbegin()) - 1; index >= 0;
+             index = m_groups.at(index).m_parent)
+            chain.prepend(index);
+        for (int index : qAsConst(chain)) {
+            if (!m_groups.at(index).m_expanded && !expandGroup(&m_groups[index]))
+                return -1;
+        }
+    }
+    return rowIndexOfSortedPosition(position);
+}
+
+// Focus
+
+int GridModelController::rowIndexOf(const GridPersistentRowIndex *index) const
+{
+    if (!index || index->m_sortedPosition < 0)
+        return -1;
+    const int position = index->m_sortedPosition;
+    // A group row and the data rows that start at its first row share one
+    // position: the walk up meets the data row, then the group rows of the
+    // groups beginning there, innermost first.
+    for (int n = rowIndexOfSortedPosition(position); n >= 0; --n) {
+        if (sortedPositionOfRow(n) != position)
+            return -1;
+        if (index->m_groupColumn == -1)
+            return n;
+        const int group = groupAtRow(n);
+        if (group >= 0 && m_groups.at(group).m_headerRow == n && m_groups.at(group).m_column == index->m_groupColumn)
+            return n;
+    }
+    return -1;
+}
+
+int GridModelController::focusedRowIndex() const
+{
+    return rowIndexOf(m_focus);
+}
+
+GridModelRow *GridModelController::focusedRow()
+{
+    return row(focusedRowIndex());
+}
+
+void GridModelController::setFocusedRow(const GridModelRow *row)
+{
+    if ((row ? row->index() : -1) != focusedRowIndex())
+        m_focus->setRow(row);
+}
+
+void GridModelController::setFocusedRowIndex(int index)
+{
+    setFocusedRow(row(index));
+}
+
+int GridModelController::focusedColumn() const
+{
+    return m_focus->column();
+}
+
+void GridModelController::setFocusedColumn(int column)
+{
+    m_focus->setColumn(column);
+}
+
+bool GridModelController::isFocusedRow(const GridModelRow *row) const
+{
+    return m_focus->isRow(row);
+}
+
+bool GridModelController::isFocused(const GridModelRow *row, int column) const
+{
+    return isFocusedRow(row) && m_focus->column() == column;
+}
+
+// Selection
+
+void GridModelController::beginSelectionUpdate()
+{
+    ++m_selectionUpdateCount;
+}
+
+void GridModelController::endSelectionUpdate()
+{
+    if (m_selectionUpdateCount > 0)
+        --m_selectionUpdateCount;
+    if (m_selectionUpdateCount == 0)
+        emit selectChanged();
+}
+
+namespace {
+
+class SelectionUpdateLocker
+{
+public:
+    explicit SelectionUpdateLocker(GridModelController *controller)
+        : m_controller(controller)
+    {
+        m_controller->beginSelectionUpdate();
+    }
+    ~SelectionUpdateLocker() { m_controller->endSelectionUpdate(); }
+
+    SelectionUpdateLocker(const SelectionUpdateLocker &) = delete;
+    SelectionUpdateLocker &operator=(const SelectionUpdateLocker &) = delete;
+
+private:
+    GridModelController *m_controller;
+};
+
+} // namespace
+
+void GridModelController::clearSelection()
+{
+    SelectionUpdateLocker locker(this);
+    m_committedRanges.clear();
+    m_pendingRanges.clear();
+}
+
+void GridModelController::setPendingSelection(const QList<GridSelectionRange> &ranges)
+{
+    SelectionUpdateLocker locker(this);
+    m_pendingRanges = ranges;
+}
+
+void GridModelController::commitSelection()
+{
+    SelectionUpdateLocker locker(this);
+    for (const GridSelectionRange &range : qAsConst(m_pendingRanges)) {
+        if (!range.isValid())
+            continue;
+        const bool overlaps = std::any_of(m_committedRanges.cbegin(), m_committedRanges.cend(),
+            [&](const GridSelectionRange &committed) { return committed.intersects(range); });
+        if (!overlaps)
+            m_committedRanges.append(range);
+    }
+    m_pendingRanges.clear();
+}
+
+bool GridModelController::isRowSelected(const GridModelRow *row) const
+{
+    auto contains = [row](const GridSelectionRange &range) { return range.containsRow(row); };
+    return std::any_of(m_committedRanges.cbegin(), m_committedRanges.cend(), contains)
+        || std::any_of(m_pendingRanges.cbegin(), m_pendingRanges.cend(), contains);
+}
+
+bool GridModelController::isCellSelected(const GridRowCell &cell) const
+{
+    auto contains = [&cell](const GridSelectionRange &range) { return range.containsCell(cell); };
+    return std::any_of(m_committedRanges.cbegin(), m_committedRanges.cend(), contains)
+        || std::any_of(m_pendingRanges.cbegin(), m_pendingRanges.cend(), contains);
+}
+
+GridSelectedCells *GridModelController::selectedCells()
+{
+    m_selectedCells->update();
+    return m_selectedCells;
+}
+
+// New row
+
+bool GridModelController::insertNewRow(int modelRow)
+{
+    if (!m_model || isRootLost())
+        return false;
+    if (!m_model->insertRows(modelRow, 1, m_root))
+        return false;
+    for (auto it = m_newRowValues.cbegin(); it != m_newRowValues.cend(); ++it) {
+        if (!m_valueCache->setValue(it.key(), modelRow, it.value(), Qt::EditRole)) {
+            // No half-written row stays behind.
+            if (m_model)
+                m_model->removeRows(modelRow, 1, m_root);
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace Tavlon

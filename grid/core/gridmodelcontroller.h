@@ -1,5 +1,10 @@
 #pragma once
 
+#include "gridmodelrow.h"
+#include "gridselectionrange.h"
+#include "modelgroup.h"
+
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -9,20 +14,30 @@
 #include <QVariant>
 #include <QVector>
 
+#include <vector>
+
 class QAbstractItemModel;
 
 namespace Tavlon {
 
 class GridModelFilter;
 class GridModelValueCache;
+class GridPersistentRowIndex;
+class GridRowIndexList;
+class GridSelectedCells;
 class GridSortEntry;
+class GridSummary;
 class NotifyHelper;
 
 // The data controller between one item model and one view. It shows the
 // rows directly under a root index that pass its row filter, keeps them in
 // sorted order (grouping columns first, then sort columns, ties by model
-// row) and follows the model's signals. Work is batched inside counted
-// updates; changed() tells the view that its rows must be laid out again.
+// row), cuts them into nested groups and lays out the view rows: group rows
+// and the data rows of expanded groups. It keeps the focus, the selection
+// and the row being added across rebuilds, owns the summaries and follows
+// the model's signals. Work is batched inside counted updates; changed()
+// tells the view that its rows must be laid out again, selectChanged() that
+// the selection changed.
 //
 // Values are addressed as (model column, model row); the model is always
 // asked for index(row, column, root).
@@ -52,6 +67,7 @@ public:
     bool setModelData(int column, int row, int role, const QVariant &value);
     int columnCount() const;
 
+    GridSummary *summary() const { return m_summary; }
     GridModelFilter *filter() const { return m_filter; }
     GridModelValueCache *valueCache() const { return m_valueCache; }
     NotifyHelper *notifier() const { return m_notifier; }
@@ -90,6 +106,59 @@ public:
     void insertSortedRow(int modelRow);
     void removeSortedRow(int modelRow);
 
+    // View rows: group rows, and data rows of expanded groups (every sorted
+    // row without grouping). A row pointer is valid until the next layout.
+    int rowCount() const { return int(m_rows.size()); }
+    GridModelRow *row(int index);
+    // The last row whose top is at or above y; -1 above the first row.
+    int rowIndexAt(int y);
+    // The last view row whose sorted position is at or before the position.
+    int rowIndexOfSortedPosition(int position) const;
+    // The view row showing the model row, or the group row hiding it.
+    GridModelRow *rowOfModelRow(int modelRow);
+    void layoutRows();
+
+    // Groups in pre-order; pointers are valid until the next rebuild.
+    int groupCount() const { return m_groups.size(); }
+    ModelGroup *group(int index);
+    const QVector<ModelGroup> &groups() const { return m_groups; }
+    // The view's handler may refuse through groupExpanding/groupCollapsing;
+    // then nothing changes and the answer is false.
+    bool expandGroup(ModelGroup *group, bool noRelayout = false);
+    bool collapseGroup(ModelGroup *group, bool noRelayout = false);
+    void expandAll();
+    void collapseAll();
+    // Expands every collapsed group holding the model row; its view index,
+    // -1 when it is not shown or an expansion was refused.
+    int expandToModelRow(int modelRow);
+
+    // Focus
+    int rowIndexOf(const GridPersistentRowIndex *index) const;
+    int focusedRowIndex() const;
+    GridModelRow *focusedRow();
+    void setFocusedRow(const GridModelRow *row);
+    void setFocusedRowIndex(int index);
+    int focusedColumn() const;
+    void setFocusedColumn(int column);
+    bool isFocusedRow(const GridModelRow *row) const;
+    bool isFocused(const GridModelRow *row, int column) const;
+
+    // Selection: committed ranges and the pending ones being drawn. Changes
+    // go inside a counted selection update; the outermost end emits
+    // selectChanged() once.
+    void beginSelectionUpdate();
+    void endSelectionUpdate();
+    void clearSelection();
+    void setPendingSelection(const QList<GridSelectionRange> &ranges);
+    // Pending ranges join the committed ones unless invalid or overlapping one.
+    void commitSelection();
+    const QList<GridSelectionRange> &committedSelection() const { return m_committedRanges; }
+    const QList<GridSelectionRange> &pendingSelection() const { return m_pendingRanges; }
+    bool isRowSelected(const GridModelRow *row) const;
+    bool isCellSelected(const GridRowCell &cell) const;
+    GridSelectedCells *selectedCells();
+    GridRowIndexList *rowIndexList() const { return m_rowIndexList; }
+
     // The row being added skips the filter.
     void setNewRow(int modelRow) { m_newRow = modelRow; }
     void clearNewRow() { m_newRow = -1; }
@@ -97,9 +166,13 @@ public:
     // Values for the row being added, kept until replaced.
     void setNewRowValue(int column, const QVariant &value) { m_newRowValues.insert(column, value); }
     QVariant newRowValue(int column) const { return m_newRowValues.value(column); }
+    // Inserts a model row and writes the stored values into it, in column
+    // order; a refused insert or write leaves the model as it was.
+    bool insertNewRow(int modelRow);
 
 signals:
     void changed();
+    void selectChanged();
 
 protected slots:
     void modelLayoutChanged();
@@ -112,6 +185,19 @@ protected slots:
     void modelColumnsMoved(const QModelIndex &parent, int start, int end, const QModelIndex &destination);
 
 private:
+    friend class GridModelRow;
+    friend class GridPersistentRowIndex;
+
+    // A group remembered as expanded: values that sort as equal are one key.
+    struct ExpansionKey
+    {
+        QVariant value;
+        int column;
+        bool operator==(const ExpansionKey &other) const;
+        uint hash(uint seed) const;
+        friend uint qHash(const ExpansionKey &key, uint seed) { return key.hash(seed); }
+    };
+
     bool isRoot(const QModelIndex &parent) const;
     bool isRootLost() const { return m_rootWasValid && !m_root.isValid(); }
     bool dropRowsIfRootLost();
@@ -121,6 +207,18 @@ private:
     void setEntry(QList<GridSortEntry *> &list, int column, int position, int order, bool flagA, bool flagB);
     void sortRowVector(int *rows, int count) const;
     void insertSortedRows(QVector<int> rows);
+    void shiftIndexesForInsert(int start, int count);
+    void shiftIndexesForRemove(int start, int end);
+    void saveExpansion();
+    void anchorIndexes();
+    void buildGroups(bool restoring);
+    void anchorGroupRowIndexes();
+    void moveIndexesIntoCollapsed(std::vector<GridPersistentRowIndex *> &indexes);
+    int groupLevelOf(int column) const;
+    int groupAtRow(int rowIndex) const;
+    int sortedPositionOfRow(int rowIndex) const;
+    bool announceExpansion(ModelGroup *group, bool expand);
+    void relayout();
 
     QPointer<QAbstractItemModel> m_model; // not owned; may die first
     // Persistent, so that the root follows moves in a tree model.
@@ -128,16 +226,28 @@ private:
     bool m_rootWasValid = false;
     bool m_rootLost = false;
     QVector<int> m_sortedRows;
+    QVector<ModelGroup> m_groups;
     QList<GridSortEntry *> m_sortList; // owned
     QList<GridSortEntry *> m_groupList; // owned
     GridModelValueCache *m_valueCache; // owned
+    std::vector<GridModelRow> m_rows;
+    unsigned m_layoutCount = 1; // rows made since the last layout carry it
+    QHash<ExpansionKey, bool> m_savedExpansion;
+    GridSummary *m_summary; // owned
     GridModelFilter *m_filter; // owned
+    GridPersistentRowIndex *m_focus; // owned
+    QList<GridSelectionRange> m_committedRanges;
+    QList<GridSelectionRange> m_pendingRanges;
+    int m_selectionUpdateCount = 0;
+    GridRowIndexList *m_rowIndexList; // owned
+    GridSelectedCells *m_selectedCells; // owned
     // Deferred to the end of the outermost update.
     QSet<int> m_insertQueue;
     QSet<int> m_resortQueue;
     bool m_removedInUpdate = false;
     int m_updateCount = 0;
     int m_cacheMode = 0;
+    QSet<GridPersistentRowIndex *> m_persistentIndexes; // not owned; every live index
     int m_newRow = -1;
     QMap<int, QVariant> m_newRowValues; // model column -> value
     NotifyHelper *m_notifier; // owned

@@ -1,6 +1,8 @@
 #include "modeldatabinding.h"
 
 #include "gridmodelcontroller.h"
+#include "gridmodelrow.h"
+#include "gridmodelvaluecache.h"
 #include "notifyhelper.h"
 #include "relationeventargs.h"
 
@@ -111,6 +113,52 @@ QModelIndex ModelDataBinding::findRelationIndex(const QVariant &key) const
         return QModelIndex();
     const QModelIndexList hits = m_relationModel->match(start, m_matchRole, key, 1, Qt::MatchExactly);
     return hits.value(0);
+}
+
+QModelIndex ModelDataBinding::relationIndex(const GridModelRow *row, int role, int &relationRole) const
+{
+    if (!row || !m_controller)
+        return QModelIndex();
+    QVariant key;
+    if (!m_controller->valueCache()->value(m_column, row->modelRow(), &key, m_keyRole) || !hasRelationColumn(role))
+        return QModelIndex();
+    const QModelIndex found = findRelationIndex(key);
+    const int column = relationColumn(role);
+    if (!found.isValid() || column == -1)
+        return QModelIndex();
+    relationRole = this->relationRole(role);
+    return m_relationModel->index(found.row(), column, found.parent());
+}
+
+bool ModelDataBinding::getValue(const GridModelRow *row, int role, QVariant &value) const
+{
+    if (!row || !m_controller)
+        return false;
+    if (usesMainModel(role))
+        return m_controller->valueCache()->value(m_column, row->modelRow(), &value, role);
+    if (!m_relationModel)
+        return false;
+    int relationRole = 0;
+    const QModelIndex index = relationIndex(row, role, relationRole);
+    if (!index.isValid())
+        return false;
+    value = m_relationModel->data(index, relationRole);
+    return true;
+}
+
+bool ModelDataBinding::setValue(const GridModelRow *row, int role, const QVariant &value)
+{
+    if (!row || !m_controller)
+        return false;
+    if (usesMainModel(role))
+        return m_controller->valueCache()->setValue(m_column, row->modelRow(), value, role);
+    if (!m_relationModel)
+        return false;
+    int relationRole = 0;
+    const QModelIndex index = relationIndex(row, role, relationRole);
+    if (!index.isValid())
+        return false;
+    return m_relationModel->setData(index, value, relationRole);
 }
 
 QVariant ModelDataBinding::newRowValue() const

@@ -81,12 +81,22 @@ public:
     // The first relation row from the top whose key column matches the key.
     QModelIndex findRelationIndex(const QVariant &key) const;
 
+    // The relation cell answering a role for the row's key, with the role to
+    // read it with; invalid without a key, a mapping or a matching row.
+    QModelIndex relationIndex(const GridModelRow *row, int role, int &relationRole) const;
+
+    // Read and write the row's cell. In relation mode 1 every role but the key
+    // role goes to the matched relation row; false leaves the value as it was.
+    bool getValue(const GridModelRow *row, int role, QVariant &value) const;
+    bool setValue(const GridModelRow *row, int role, const QVariant &value);
+
     // The controller's stored value for this column of the row being added.
     QVariant newRowValue() const;
     void setNewRowValue(const QVariant &value);
 
 private:
     QString relationHeader(int column) const;
+    bool usesMainModel(int role) const { return m_relationMode != 1 || role == m_keyRole; }
 
     GridModelController *m_controller; // not owned
     int m_column;

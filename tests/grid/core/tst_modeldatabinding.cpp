@@ -2,6 +2,7 @@
 #include "vectortablemodel.h"
 
 #include "gridmodelcontroller.h"
+#include "gridmodelrow.h"
 #include "modeldatabinding.h"
 #include "notifyhelper.h"
 #include "relationeventargs.h"
@@ -65,6 +66,11 @@ private slots:
     void relationConnectingFiresUntilModelSet();
     void relationModelDeletedFirstIsForgotten();
     void newRowValueGoesThroughController();
+    void relationLookup_data();
+    void relationLookup();
+    void relationWrites_data();
+    void relationWrites();
+    void nullRowReadsNothing();
 };
 
 void TestModelDataBinding::constructorDefaults()
@@ -255,6 +261,113 @@ void TestModelDataBinding::newRowValueGoesThroughController()
     QCOMPARE(controller.newRowValue(1), QVariant(QStringLiteral("b")));
     QCOMPARE(second.newRowValue(), QVariant(5));
     QCOMPARE(controller.newRowValue(0), QVariant());
+}
+
+void TestModelDataBinding::relationLookup_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("keyColumn");
+    QTest::addColumn<int>("mainKey");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QVariant>("expected");
+    const int display = Qt::DisplayRole;
+    QTest::newRow("mapped role") << 1 << 0 << 7 << display << true << QVariant("seven");
+    QTest::newRow("mapped role, other column") << 1 << 0 << 8 << int(Qt::ToolTipRole) << true << QVariant("C");
+    QTest::newRow("key role reads the main model") << 1 << 0 << 7 << int(Qt::EditRole) << true << QVariant(7);
+    QTest::newRow("first match wins") << 1 << 0 << 5 << display << true << QVariant("five");
+    QTest::newRow("no match") << 1 << 0 << 9 << display << false << QVariant("untouched");
+    QTest::newRow("key column unset") << 1 << -1 << 7 << display << false << QVariant("untouched");
+    QTest::newRow("role not mapped") << 1 << 0 << 7 << int(Qt::StatusTipRole) << false << QVariant("untouched");
+    QTest::newRow("mode 0 reads the main model") << 0 << 0 << 7 << display << true << QVariant(7);
+    QTest::newRow("mode 2 reads the main model") << 2 << 0 << 7 << display << true << QVariant(7);
+}
+
+void TestModelDataBinding::relationLookup()
+{
+    QFETCH(int, mode);
+    QFETCH(int, keyColumn);
+    QFETCH(int, mainKey);
+    QFETCH(int, role);
+    QFETCH(bool, found);
+    QFETCH(QVariant, expected);
+    auto *main = new VectorTableModel(2, this);
+    main->appendRows({{mainKey, "main"}});
+    QStandardItemModel *relation
+        = makeRelation({{"5", "five", "A"}, {"7", "seven", "B"}, {"5", "again", "B"}, {"8", "eight", "C"}}, this);
+    GridModelController controller(nullptr);
+    controller.setModel(main);
+    ModelDataBinding binding(&controller, 0);
+    binding.setRelationMode(mode);
+    binding.setRelationModel(relation);
+    binding.setRelationKey(keyColumn, Qt::DisplayRole, Qt::EditRole);
+    binding.setRelationColumn(Qt::DisplayRole, 1, Qt::DisplayRole);
+    binding.setRelationColumn(Qt::ToolTipRole, 2, Qt::DisplayRole);
+
+    QVariant value(QStringLiteral("untouched"));
+    QCOMPARE(binding.getValue(controller.row(0), role, value), found);
+    QCOMPARE(value, expected);
+    int relationRole = -5;
+    const QModelIndex index = binding.relationIndex(controller.row(0), role, relationRole);
+    if (mode == 1 && found && role != Qt::EditRole) {
+        QVERIFY(index.isValid());
+        QCOMPARE(relationRole, int(Qt::DisplayRole));
+        QCOMPARE(index.data(relationRole), expected);
+    }
+}
+
+void TestModelDataBinding::relationWrites_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addColumn<int>("mainKey");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("relationName"); // the name of relation row 1 afterwards
+    QTest::addColumn<QVariant>("mainValue");
+    QTest::newRow("mapped role writes the relation row") << int(Qt::DisplayRole) << 7 << true << "SEVEN" << QVariant(7);
+    QTest::newRow("key role writes the main model") << int(Qt::EditRole) << 7 << true << "seven" << QVariant("SEVEN");
+    QTest::newRow("no match writes nothing") << int(Qt::DisplayRole) << 9 << false << "seven" << QVariant(9);
+}
+
+void TestModelDataBinding::relationWrites()
+{
+    QFETCH(int, role);
+    QFETCH(int, mainKey);
+    QFETCH(bool, written);
+    QFETCH(QString, relationName);
+    QFETCH(QVariant, mainValue);
+    auto *main = new VectorTableModel(2, this);
+    main->appendRows({{mainKey, "main"}});
+    QStandardItemModel *relation = makeRelation({{"5", "five", "A"}, {"7", "seven", "B"}}, this);
+    GridModelController controller(nullptr);
+    controller.setModel(main);
+    ModelDataBinding binding(&controller, 0);
+    binding.setRelationMode(1);
+    binding.setRelationKey(0, Qt::DisplayRole, Qt::EditRole);
+    binding.setRelationColumn(Qt::DisplayRole, 1, Qt::EditRole);
+    // Without a relation model nothing but the key reaches a model.
+    QCOMPARE(binding.setValue(controller.row(0), Qt::DisplayRole, "x"), false);
+    binding.setRelationModel(relation);
+
+    QCOMPARE(binding.setValue(controller.row(0), role, QStringLiteral("SEVEN")), written);
+    QCOMPARE(relation->item(1, 1)->text(), relationName);
+    QCOMPARE(main->value(0, 0), mainValue);
+}
+
+void TestModelDataBinding::nullRowReadsNothing()
+{
+    auto *main = new VectorTableModel(1, this);
+    main->appendRows({{1}});
+    GridModelController controller(nullptr);
+    controller.setModel(main);
+    ModelDataBinding binding(&controller, 0);
+    QVariant value(QStringLiteral("untouched"));
+    QVERIFY(!binding.getValue(nullptr, Qt::DisplayRole, value));
+    QVERIFY(!binding.setValue(nullptr, Qt::EditRole, 2));
+    QCOMPARE(value, QVariant(QStringLiteral("untouched")));
+    QVERIFY(binding.getValue(controller.row(0), Qt::DisplayRole, value));
+    QCOMPARE(value, QVariant(1));
+    QVERIFY(binding.setValue(controller.row(0), Qt::EditRole, 2));
+    QCOMPARE(main->value(0, 0), QVariant(2));
 }
 
 TVL_TEST_MAIN(TestModelDataBinding)

@@ -1,0 +1,334 @@
+#include "gridsummary.h"
+
+#include "autooverridecursor.h"
+#include "gridmodelcontroller.h"
+#include "gridmodelvaluecache.h"
+#include "gridsortentry.h"
+#include "modelgroup.h"
+
+namespace Tavlon {
+
+namespace {
+
+enum Kind { None = 0, Sum = 1, Minimum = 2, Maximum = 4, Count = 8, Average = 16 };
+
+const GridSummaryValue &emptyValue()
+{
+    static const GridSummaryValue value;
+    return value;
+}
+
+// The accumulators of one calculation, one per defined column.
+class GridSummaryCalculator
+{
+public:
+    explicit GridSummaryCalculator(GridModelController *controller)
+        : m_controller(controller)
+    {
+    }
+
+    void add(int column, int role, int kind)
+    {
+        for (Accumulator &accumulator : m_accumulators) {
+            if (accumulator.column == column) {
+                accumulator = Accumulator {column, role, kind};
+                return;
+            }
+        }
+        m_accumulators.push_back(Accumulator {column, role, kind});
+    }
+
+    void run(int first, int last)
+    {
+        GridModelValueCache *cache = m_controller->valueCache();
+        for (int position = first; position <= last; ++position) {
+            const int row = m_controller->sortedRow(position);
+            for (Accumulator &accumulator : m_accumulators) {
+                QVariant value;
+                if (!cache->value(accumulator.column, row, &value, accumulator.role))
+                    continue;
+                accumulator.add(value);
+            }
+        }
+    }
+
+    GridSummaryValue value(int column) const
+    {
+        for (const Accumulator &accumulator : m_accumulators) {
+            if (accumulator.column == column)
+                return accumulator.result();
+        }
+        return GridSummaryValue();
+    }
+
+private:
+    struct Accumulator
+    {
+        int column;
+        int role;
+        int kind;
+        int count = 0;
+        double total = 0;
+        QVariant extreme;
+
+        void add(const QVariant &value)
+        {
+            ++count;
+            switch (kind) {
+            case Sum:
+            case Average:
+                total += value.toDouble();
+                break;
+            case Count:
+                total += 1.0;
+                break;
+            case Minimum:
+                // An empty cell is no candidate: it would sort first and then
+                // be replaced by whatever comes next.
+                if (!value.isNull() && (extreme.isNull() || GridModelController::compareValues(value, extreme) < 0))
+                    extreme = value;
+                break;
+            case Maximum:
+                if (!value.isNull() && (extreme.isNull() || GridModelController::compareValues(value, extreme) >= 0))
+                    extreme = value;
+                break;
+            default:
+                break;
+            }
+        }
+
+        GridSummaryValue result() const
+        {
+            GridSummaryValue value(kind, role);
+            value.setCount(count);
+            if (kind == Minimum || kind == Maximum)
+                value.setValue(extreme);
+            else if ((kind == Sum || kind == Average || kind == Count) && count > 0)
+                value.setValue(total);
+            return value;
+        }
+    };
+
+    GridModelController *m_controller; // not owned
+    std::vector<Accumulator> m_accumulators;
+};
+
+} // namespace
+
+GridSummary::GridSummary(GridModelController *controller)
+    : m_controller(controller)
+{
+}
+
+GridSummary::~GridSummary() = default;
+
+void GridSummary::beginUpdate()
+{
+    ++m_updateCount;
+}
+
+void GridSummary::endUpdate()
+{
+    if (m_updateCount <= 0)
+        return;
+    if (--m_updateCount > 0)
+        return;
+    if (m_dirty)
+        calculate();
+    else if (hasDefinitionsToShow())
+        emit calculated();
+}
+
+void GridSummary::setFooterSummary(int column, int role, int kind)
+{
+    beginUpdate();
+    m_footerDefinitions.insert(column, GridSummaryDefinition(column, role, kind));
+    invalidate();
+    endUpdate();
+}
+
+void GridSummary::setGroupSummary(int groupingColumn, int column, int role, int kind)
+{
+    beginUpdate();
+    m_groupDefinitions[groupingColumn].insert(column, GridSummaryDefinition(column, role, kind, groupingColumn));
+    invalidate();
+    endUpdate();
+}
+
+void GridSummary::setGroupSummaryAll(int column, int role, int kind)
+{
+    setGroupSummary(-1, column, role, kind);
+}
+
+GridSummaryDefinition GridSummary::footerDefinition(int position) const
+{
+    if (position < 0 || position >= m_footerDefinitions.size())
+        return GridSummaryDefinition();
+    return *std::next(m_footerDefinitions.cbegin(), position);
+}
+
+int GridSummary::groupDefinitionCount(int groupingColumn) const
+{
+    return m_groupDefinitions.value(groupingColumn).size();
+}
+
+GridSummaryDefinition GridSummary::groupDefinition(int groupingColumn, int position) const
+{
+    const auto definitions = m_groupDefinitions.constFind(groupingColumn);
+    if (definitions == m_groupDefinitions.cend() || position < 0 || position >= definitions->size())
+        return GridSummaryDefinition();
+    return *std::next(definitions->cbegin(), position);
+}
+
+const GridSummaryValue *GridSummary::footerValue(int column) const
+{
+    if (column < 0 || column >= m_footerValues.size())
+        return &emptyValue();
+    return &m_footerValues.at(column);
+}
+
+const GridSummaryValue *GridSummary::groupValue(const ModelGroup *group, int column) const
+{
+    if (!group || group->index() < 0 || group->index() >= m_groupSlots.size())
+        return &emptyValue();
+    const int slot = m_groupSlots.at(group->index());
+    if (slot < 0)
+        return &emptyValue();
+    for (const GroupCells &cells : m_groupCells) {
+        if (cells.groupingColumn != group->column())
+            continue;
+        const int place = cells.columns.indexOf(column);
+        const int cell = slot * cells.columns.size() + place;
+        if (place < 0 || cell >= cells.cells.size())
+            return &emptyValue();
+        return &cells.cells.at(cell);
+    }
+    return &emptyValue();
+}
+
+QString GridSummary::footerText(int column) const
+{
+    return text(*footerValue(column));
+}
+
+QString GridSummary::groupText(const ModelGroup *group, int column) const
+{
+    return text(*groupValue(group, column));
+}
+
+QString GridSummary::text(const GridSummaryValue &value)
+{
+    switch (value.kind()) {
+    case Sum:
+        return QStringLiteral("SUM=%1").arg(value.value().toDouble(), 0, 'g', -1);
+    case Minimum:
+        return QStringLiteral("MIN=%1").arg(value.value().toString());
+    case Maximum:
+        return QStringLiteral("MAX=%1").arg(value.value().toString());
+    case Count:
+        return QStringLiteral("%1").arg(value.value().toLongLong());
+    case Average:
+        // Nothing was read: no average to show.
+        if (value.count() == 0)
+            return QLatin1String("");
+        return QStringLiteral("AVG=%1").arg(value.value().toDouble() / value.count(), 0, 'g', -1);
+    default:
+        return QString();
+    }
+}
+
+// A grouping column's own definitions, then those for every grouping column
+// that it does not name; kind 0 drops a column after that.
+QVector<GridSummaryDefinition> GridSummary::groupingDefinitions(int groupingColumn) const
+{
+    QVector<GridSummaryDefinition> definitions;
+    const QMap<int, GridSummaryDefinition> own = m_groupDefinitions.value(groupingColumn);
+    for (const GridSummaryDefinition &definition : own)
+        definitions.append(definition);
+    if (groupingColumn != -1) {
+        const QMap<int, GridSummaryDefinition> all = m_groupDefinitions.value(-1);
+        for (const GridSummaryDefinition &definition : all) {
+            if (!own.contains(definition.column()))
+                definitions.append(definition);
+        }
+    }
+    definitions.erase(std::remove_if(definitions.begin(), definitions.end(),
+                          [](const GridSummaryDefinition &definition) { return definition.kind() == None; }),
+        definitions.end());
+    return definitions;
+}
+
+bool GridSummary::hasDefinitionsToShow() const
+{
+    if (!m_footerDefinitions.isEmpty())
+        return true;
+    for (int level = 0; level < m_controller->groupColumnCount(); ++level) {
+        if (!groupingDefinitions(m_controller->sortEntry(level)->column()).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+void GridSummary::calculate()
+{
+    if (m_updateCount > 0) {
+        m_dirty = true;
+        return;
+    }
+    m_dirty = false;
+    AutoOverrideCursor cursor;
+    const int columns = m_controller->columnCount();
+    bool shown = false;
+
+    m_footerValues = QVector<GridSummaryValue>(columns);
+    if (!m_footerDefinitions.isEmpty()) {
+        shown = true;
+        GridSummaryCalculator calculator(m_controller);
+        for (const GridSummaryDefinition &definition : qAsConst(m_footerDefinitions)) {
+            if (definition.kind() != None && definition.column() >= 0 && definition.column() < columns)
+                calculator.add(definition.column(), definition.role(), definition.kind());
+        }
+        calculator.run(0, m_controller->sortedRowCount() - 1);
+        for (const GridSummaryDefinition &definition : qAsConst(m_footerDefinitions)) {
+            if (definition.kind() != None && definition.column() >= 0 && definition.column() < columns)
+                m_footerValues[definition.column()] = calculator.value(definition.column());
+        }
+    }
+
+    m_groupCells.clear();
+    m_groupSlots = QVector<int>(m_controller->groupCount(), -1);
+    for (int level = 0; level < m_controller->groupColumnCount(); ++level) {
+        const int groupingColumn = m_controller->sortEntry(level)->column();
+        QVector<GridSummaryDefinition> definitions = groupingDefinitions(groupingColumn);
+        if (definitions.isEmpty())
+            continue;
+        shown = true;
+        definitions.erase(std::remove_if(definitions.begin(), definitions.end(),
+                              [columns](const GridSummaryDefinition &definition) {
+                                  return definition.column() < 0 || definition.column() >= columns;
+                              }),
+            definitions.end());
+        GroupCells cells;
+        cells.groupingColumn = groupingColumn;
+        for (const GridSummaryDefinition &definition : qAsConst(definitions))
+            cells.columns.append(definition.column());
+        int slot = 0;
+        for (const ModelGroup &group : m_controller->groups()) {
+            if (group.column() != groupingColumn)
+                continue;
+            GridSummaryCalculator calculator(m_controller);
+            for (const GridSummaryDefinition &definition : qAsConst(definitions))
+                calculator.add(definition.column(), definition.role(), definition.kind());
+            calculator.run(group.first(), group.last());
+            for (int column : qAsConst(cells.columns))
+                cells.cells.append(calculator.value(column));
+            m_groupSlots[group.index()] = slot++;
+        }
+        m_groupCells.append(cells);
+    }
+
+    if (shown)
+        emit calculated();
+}
+
+} // namespace Tavlon

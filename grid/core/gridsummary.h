@@ -1,0 +1,89 @@
+#pragma once
+
+#include "gridsummarydefinition.h"
+#include "gridsummaryvalue.h"
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+namespace Tavlon {
+
+class GridModelController;
+class ModelGroup;
+
+// The summaries of a view: per model column one optional summary in the
+// footer, over all sorted rows, and per grouping column one optional summary
+// per model column in the footer of every group of that column. Everything
+// is calculated at once; calculated() tells the view.
+//
+// Kinds: 0 none, 1 sum, 2 minimum, 4 maximum, 8 count, 16 average.
+class GridSummary : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit GridSummary(GridModelController *controller);
+    ~GridSummary() override;
+
+    GridModelController *controller() const { return m_controller; }
+
+    // The outermost endUpdate calculates again when something changed since
+    // the last calculation; otherwise the results stand.
+    void beginUpdate();
+    void endUpdate();
+    bool isUpdating() const { return m_updateCount > 0; }
+
+    // Each replaces the earlier definition of the column; kind 0 is kept and
+    // means none. A group definition of kind 0 for one grouping column hides
+    // the definition for every grouping column (-1).
+    void setFooterSummary(int column, int role, int kind);
+    void setGroupSummary(int groupingColumn, int column, int role, int kind);
+    void setGroupSummaryAll(int column, int role, int kind);
+
+    int footerDefinitionCount() const { return m_footerDefinitions.size(); }
+    GridSummaryDefinition footerDefinition(int position) const;
+    int groupDefinitionCount(int groupingColumn) const;
+    GridSummaryDefinition groupDefinition(int groupingColumn, int position) const;
+
+    // A column without a calculated summary has a cell of kind 0 and a null text.
+    const GridSummaryValue *footerValue(int column) const;
+    const GridSummaryValue *groupValue(const ModelGroup *group, int column) const;
+    QString footerText(int column) const;
+    QString groupText(const ModelGroup *group, int column) const;
+    static QString text(const GridSummaryValue &value);
+
+    // Does nothing while an update is open (the end of it calculates).
+    void calculate();
+
+signals:
+    void calculated();
+
+private:
+    friend class GridModelController;
+
+    // The groups of one grouping column: their cells, a row of the defined
+    // columns per group.
+    struct GroupCells
+    {
+        int groupingColumn = -1;
+        QVector<int> columns;
+        QVector<GridSummaryValue> cells;
+    };
+
+    void invalidate() { m_dirty = true; }
+    QVector<GridSummaryDefinition> groupingDefinitions(int groupingColumn) const;
+    bool hasDefinitionsToShow() const;
+
+    GridModelController *m_controller; // not owned
+    QMap<int, GridSummaryDefinition> m_footerDefinitions; // by model column
+    QMap<int, QMap<int, GridSummaryDefinition>> m_groupDefinitions; // grouping column -> model column
+    QVector<GridSummaryValue> m_footerValues; // one per model column
+    QVector<GroupCells> m_groupCells; // one per grouping column with definitions
+    QVector<int> m_groupSlots; // group index -> its row in its grouping column's cells
+    int m_updateCount = 0;
+    bool m_dirty = true;
+};
+
+} // namespace Tavlon
