@@ -1,0 +1,396 @@
+#include "controllertesttools.h"
+#include "testsupport.h"
+
+#include <QSignalSpy>
+
+using namespace Tavlon;
+using TavlonTest::findGroup;
+using TavlonTest::GroupNotifier;
+using TavlonTest::makeTextModel;
+using TavlonTest::VectorTableModel;
+using TavlonTest::viewRows;
+
+namespace {
+
+// Grouped by column 0 (and by column 1 with two levels), ascending.
+void groupBy(GridModelController &controller, QAbstractItemModel *model, int levels)
+{
+    controller.setModel(model);
+    for (int level = 0; level < levels; ++level)
+        controller.setGroupColumn(level, -1, 2);
+    controller.reset();
+}
+
+} // namespace
+
+class TestGridGrouping : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void groupsOfEqualValues();
+    void twoLevelsCollapsedShowTopGroups();
+    void groupFieldsAtTwoLevels();
+    void caseVariantsMakeOneGroup();
+    void expansionKeyFollowsSortEquivalence();
+    void refusedCollapseChangesNothing();
+    void expandAndCollapseAnnounce();
+    void expandAllWithOneRefusal();
+    void collapseAllShowsTopGroups();
+    void expansionSurvivesResort();
+    void expansionKeyedByColumn();
+    void dataChangesMoveRowsBetweenGroups();
+    void expandToModelRow_data();
+    void expandToModelRow();
+    void expandToModelRowRefused();
+    void expandToModelRowOneLevelOpensOnlyItsGroup();
+    void rowOfModelRowGivesHidingGroupRow();
+    void rowIndexAtSearchesTops();
+    void rowsOutOfRangeAreNull();
+    void rowsAreMadeAgainAfterLayout();
+    void setExpandedOnRow();
+};
+
+void TestGridGrouping::groupsOfEqualValues()
+{
+    VectorTableModel *model = makeTextModel({{"A", "1"}, {"B", "2"}, {"A", "3"}}, 2, this);
+    GridModelController controller(nullptr);
+    groupBy(controller, model, 1);
+    QCOMPARE(controller.groupCount(), 2);
+    QCOMPARE(viewRows(controller), QStringList({"G0 A", "G0 B"}));
+
+    QSignalSpy changed(&controller, &GridModelController::changed);
+    QVERIFY(controller.expandGroup(findGroup(controller, "A")));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(viewRows(controller), QStringList({"G0 A+", "D 0", "D 2", "G0 B"}));
+    QVERIFY(!controller.row(1)->isLastInGroup());
+    QVERIFY(controller.row(2)->isLastInGroup());
+    QCOMPARE(controller.row(2)->sortedPosition(), 1);
+    QCOMPARE(controller.row(3)->sortedPosition(), 2);
+    QCOMPARE(controller.row(3)->modelRow(), 1);
+    QCOMPARE(controller.row(2)->group(), findGroup(controller, "A"));
+    QCOMPARE(controller.row(2)->groupLevel(), 0);
+    QCOMPARE(controller.row(2)->groupColumn(), 0);
+}
+
+void TestGridGrouping::twoLevelsCollapsedShowTopGroups()
+{
+    VectorTableModel *model = makeTextModel({{"A", "x"}, {"A", "y"}, {"B", "x"}, {"B", "z"}, {"C", "x"}}, 2, this);
+    GridModelController controller(nullptr);
+    groupBy(controller, model, 2);
+    QCOMPARE(controller.groupCount(), 8);
+    QCOMPARE(viewRows(controller), QStringList({"G0 A", "G0 B", "G0 C"}));
+    // The child groups share the header row of their collapsed parent.
+    GridModelRow *first = controller.row(0);
+    QVERIFY(first->isGroupRow());
+    QCOMPARE(first->group(), controller.group(0));
+    QCOMPARE(controller.group(1)->headerRow(), 0);
+}
+
+void TestGridGrouping::groupFieldsAtTwoLevels()
+{
+    VectorTableModel *model = makeTextModel({{"A", "x"}, {"A", "y"}, {"B", "x"}, {"A", "x"}}, 2, this);
+    GridModelController controller(nullptr);
+    groupBy(controller, model, 2);
+    // Pre-order: A, A/x, A/y, B, B/x.
+    QCOMPARE(controller.groupCount(), 5);
+    struct Expected
+    {
+        int level, parent, first, last;
+        bool lastChild;
+        const char *value;
+    };
+    const Expected expected[] = {{0, -1, 0, 2, true, "A"}, {1, 0, 0, 1, false, "x"}, {1, 0, 2, 2, true, "y"},
+        {0, -1, 3, 3, true, "B"}, {1, 3, 3, 3, true, "x"}};
+    for (int i = 0; i < 5; ++i) {
+        const ModelGroup *group = controller.group(i);
+        QCOMPARE(group->index(), i);
+        QCOMPARE(group->level(), expected[i].level);
+        QCOMPARE(group->column(), expected[i].level);
+        QCOMPARE(group->parentIndex(), expected[i].parent);
+        QCOMPARE(group->first(), expected[i].first);
+        QCOMPARE(group->last(), expected[i].last);
+        QCOMPARE(group->isLastChild(), expected[i].lastChild);
+        QCOMPARE(group->value().toString(), QString(expected[i].value));
+    }
+    controller.expandAll();
+    QCOMPARE(
+        viewRows(controller), QStringList({"G0 A+", "G1 x+", "D 0", "D 3", "G1 y+", "D 1", "G0 B+", "G1 x+", "D 2"}));
+    QCOMPARE(controller.row(5)->parentGroupRow(), controller.row(0));
+    QCOMPARE(controller.row(0)->parentGroupRow(), nullptr);
+    QVERIFY(controller.row(4)->isLastInGroup());
+    QVERIFY(!controller.row(1)->isLastInGroup());
+    QVERIFY(controller.row(3)->isLastInGroup());
+    QVERIFY(!controller.row(2)->isLastInGroup());
+}
+
+void TestGridGrouping::caseVariantsMakeOneGroup()
+{
+    VectorTableModel *model = makeTextModel({{"abc", "1"}, {"ABC", "2"}, {"abc", "3"}, {"b", "4"}}, 2, this);
+    GridModelController controller(nullptr);
+    groupBy(controller, model, 1);
+    QCOMPARE(controller.groupCount(), 2);
+    QCOMPARE(controller.group(0)->first(), 0);
+    QCOMPARE(controller.group(0)->last(), 2);
+    controller.expandAll();
+    QCOMPARE(viewRows(controller), QStringList({"G0 abc+", "D 0", "D 1", "D 2", "G0 b+", "D 3"}));
+}
+
+void TestGridGrouping::expansionKeyFollowsSortEquivalence()
+{
+    VectorTableModel *model = makeTextModel({{"abc", "1"}, {"ABC", "2"}, {"b", "3"}}, 2, this);
+    GridModelController controller(nullptr);
+    groupBy(controller, model, 1);
+    QVERIFY(controller.expandGroup(controller.group(0)));
+    // The group's first row changes its spelling: still the same group.
+    model->setData(model->index(0, 0), "Abc");
+    QCOMPARE(viewRows(controller), QStringList({"G0 Abc+", "D 0", "D 1", "G0 b"}));
+}
+
+void TestGridGrouping::refusedCollapseChangesNothing()
+{
+    VectorTableModel *model = makeTextModel({{"A"}, {"B"}}, 1, this);
+    auto *notifier = new GroupNotifier;
+    GridModelController controller(notifier);
+    groupBy(controller, model, 1);
+    controller.expandAll();
+    notifier->calls.clear();
+    notifier->allowCollapsing = [](ModelGroup *) { return false; };
+    QSignalSpy changed(&controller, &GridModelController::changed);
+
+    QVERIFY(!controller.collapseGroup(controller.group(0)));
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(controller.group(0)->isExpanded());
+    QCOMPARE(notifier->calls, QStringList({"collapsing A"}));
+    QCOMPARE(viewRows(controller), QStringList({"G0 A+", "D 0", "G0 B+", "D 1"}));
+}
+
+void TestGridGrouping::expandAndCollapseAnnounce()
+{
+    VectorTableModel *model = makeTextModel({{"A"}, {"B"}}, 1, this);
+    auto *notifier = new GroupNotifier;
+    GridModelController controller(notifier);
+    groupBy(controller, model, 1);
+    QSignalSpy changed(&controller, &GridModelController::changed);
+
+    QVERIFY(controller.expandGroup(controller.group(1), true));
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(controller.expandGroup(controller.group(1)));
+    QVERIFY(controller.collapseGroup(controller.group(0)));
+    QCOMPARE(notifier->calls, QStringList({"expanding B", "expanded B"}));
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(controller.collapseGroup(controller.group(1)));
+    QCOMPARE(notifier->calls, QStringList({"expanding B", "expanded B", "collapsing B", "collapsed B"}));
+    QCOMPARE(changed.count(), 1);
+}
+
+void TestGridGrouping::expandAllWithOneRefusal()
+{
+    VectorTableModel *model = makeTextModel({{"A"}, {"B"}, {"C"}}, 1, this);
+    auto *notifier = new GroupNotifier;
+    GridModelController controller(notifier);
+    groupBy(controller, model, 1);
+    notifier->allowExpanding = [](ModelGroup *group) { return group->value() != "B"; };
+    QSignalSpy changed(&controller, &GridModelController::changed);
+
+    controller.expandAll();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(viewRows(controller), QStringList({"G0 A+", "D 0", "G0 B", "G0 C+", "D 2"}));
+    QCOMPARE(notifier->calls, QStringList({"expanding A", "expanded A", "expanding B", "expanding C", "expanded C"}));
+}
+
+void TestGridGrouping::collapseAllShowsTopGroups()
+{
+    VectorTableModel *model = makeTextModel({{"A", "x"}, {"B", "y"}}, 2, this);
+    GridModelController controller(nullptr);
+    groupBy(controller, model, 2);
+    controller.expandAll();
+    QCOMPARE(controller.rowCount(), 6);
+    QSignalSpy changed(&controller, &GridModelController::changed);
+    controller.collapseAll();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(viewRows(controller), QStringList({"G0 A", "G0 B"}));
+    // Expanding the outer group alone shows its collapsed children.
+    QVERIFY(controller.expandGroup(controller.group(0)));
+    QCOMPARE(viewRows(controller), QStringList({"G0 A+", "G1 x", "G0 B"}));
+}
+
+void TestGridGrouping::expansionSurvivesResort()
+{
+    VectorTableModel *model = makeTextModel({{"A", "1"}, {"B", "2"}, {"C", "3"}, {"B", "4"}}, 2, this);
+    GridModelController controller(nullptr);
+    groupBy(controller, model, 1);
+    QVERIFY(controller.expandGroup(findGroup(controller, "B")));
+    QCOMPARE(viewRows(controller), QStringList({"G0 A", "G0 B+", "D 1", "D 3", "G0 C"}));
+
+    controller.setGroupColumn(0, -1, 1);
+    controller.setSortColumn(1, -1, 1);
+    controller.reset();
+    QCOMPARE(viewRows(controller), QStringList({"G0 C", "G0 B+", "D 3", "D 1", "G0 A"}));
+}
+
+void TestGridGrouping::expansionKeyedByColumn()
+{
+    // "x" is a value of both grouping columns.
+    VectorTableModel *model = makeTextModel({{"x", "x"}, {"x", "y"}, {"y", "x"}}, 2, this);
+    GridModelController controller(nullptr);
+    groupBy(controller, model, 2);
+    QVERIFY(controller.expandGroup(findGroup(controller, "x", 0)));
+    QVERIFY(controller.expandGroup(findGroup(controller, "y", 0)));
+    QCOMPARE(viewRows(controller), QStringList({"G0 x+", "G1 x", "G1 y", "G0 y+", "G1 x"}));
+    controller.reset();
+    QCOMPARE(viewRows(controller), QStringList({"G0 x+", "G1 x", "G1 y", "G0 y+", "G1 x"}));
+}
+
+void TestGridGrouping::dataChangesMoveRowsBetweenGroups()
+{
+    VectorTableModel *model = makeTextModel({{"A"}, {"A"}, {"B"}}, 1, this);
+    GridModelController controller(nullptr);
+    groupBy(controller, model, 1);
+    controller.expandAll();
+    QSignalSpy changed(&controller, &GridModelController::changed);
+    model->setData(model->index(0, 0), "B");
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(viewRows(controller), QStringList({"G0 A+", "D 1", "G0 B+", "D 0", "D 2"}));
+    model->setData(model->index(1, 0), "C");
+    QCOMPARE(viewRows(controller), QStringList({"G0 B+", "D 0", "D 2", "G0 C"}));
+}
+
+void TestGridGrouping::expandToModelRow_data()
+{
+    QTest::addColumn<int>("modelRow");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("rowIndex");
+    // Model rows sorted: A/x: 0, 4; A/y: 1; B/x: 2; B/z: 3, 5.
+    QTest::newRow("first child of the first group")
+        << 4 << QStringList({"G0 A+", "G1 x+", "D 0", "D 4", "G1 y", "G0 B"}) << 3;
+    QTest::newRow("below the first child") << 1 << QStringList({"G0 A+", "G1 x", "G1 y+", "D 1", "G0 B"}) << 3;
+    QTest::newRow("second top group, second child")
+        << 5 << QStringList({"G0 A", "G0 B+", "G1 x", "G1 z+", "D 3", "D 5"}) << 5;
+}
+
+void TestGridGrouping::expandToModelRow()
+{
+    QFETCH(int, modelRow);
+    QFETCH(QStringList, rows);
+    QFETCH(int, rowIndex);
+    VectorTableModel *model
+        = makeTextModel({{"A", "x"}, {"A", "y"}, {"B", "x"}, {"B", "z"}, {"A", "x"}, {"B", "z"}}, 2, this);
+    GridModelController controller(nullptr);
+    groupBy(controller, model, 2);
+    QCOMPARE(controller.expandToModelRow(modelRow), rowIndex);
+    QCOMPARE(viewRows(controller), rows);
+    QCOMPARE(controller.row(rowIndex)->modelRow(), modelRow);
+    QCOMPARE(controller.expandToModelRow(modelRow), rowIndex);
+    QCOMPARE(controller.expandToModelRow(17), -1);
+}
+
+void TestGridGrouping::expandToModelRowRefused()
+{
+    VectorTableModel *model = makeTextModel({{"A", "x"}, {"A", "y"}}, 2, this);
+    auto *notifier = new GroupNotifier;
+    GridModelController controller(notifier);
+    groupBy(controller, model, 2);
+    notifier->allowExpanding = [](ModelGroup *group) { return group->level() == 0; };
+    QCOMPARE(controller.expandToModelRow(1), -1);
+    QCOMPARE(viewRows(controller), QStringList({"G0 A+", "G1 x", "G1 y"}));
+}
+
+void TestGridGrouping::expandToModelRowOneLevelOpensOnlyItsGroup()
+{
+    VectorTableModel *model = makeTextModel({{"A"}, {"B"}, {"C"}, {"B"}}, 1, this);
+    GridModelController controller(nullptr);
+    groupBy(controller, model, 1);
+    QCOMPARE(controller.expandToModelRow(3), 3);
+    QCOMPARE(viewRows(controller), QStringList({"G0 A", "G0 B+", "D 1", "D 3", "G0 C"}));
+
+    GridModelController plain(nullptr);
+    plain.setModel(model);
+    QCOMPARE(plain.expandToModelRow(3), 3);
+    plain.removeSortedRow(1);
+    QCOMPARE(plain.expandToModelRow(1), -1);
+}
+
+void TestGridGrouping::rowOfModelRowGivesHidingGroupRow()
+{
+    VectorTableModel *model = makeTextModel({{"A"}, {"B"}, {"A"}}, 1, this);
+    GridModelController controller(nullptr);
+    groupBy(controller, model, 1);
+    QCOMPARE(controller.rowOfModelRow(2), controller.row(0));
+    QCOMPARE(controller.rowOfModelRow(1), controller.row(1));
+    controller.expandAll();
+    QCOMPARE(controller.rowOfModelRow(2)->index(), 2);
+    QCOMPARE(controller.rowOfModelRow(0)->index(), 1);
+    QCOMPARE(controller.rowOfModelRow(9), nullptr);
+    QCOMPARE(controller.rowIndexOfSortedPosition(0), 1);
+    QCOMPARE(controller.rowIndexOfSortedPosition(-1), -1);
+}
+
+void TestGridGrouping::rowIndexAtSearchesTops()
+{
+    VectorTableModel *model = makeTextModel({{"A"}, {"B"}, {"C"}, {"D"}}, 1, this);
+    GridModelController controller(nullptr);
+    controller.setModel(model);
+    for (int i = 0; i < controller.rowCount(); ++i)
+        controller.row(i)->setTop(10 + 20 * i);
+    QCOMPARE(controller.rowIndexAt(5), -1);
+    QCOMPARE(controller.rowIndexAt(10), 0);
+    QCOMPARE(controller.rowIndexAt(29), 0);
+    QCOMPARE(controller.rowIndexAt(30), 1);
+    QCOMPARE(controller.rowIndexAt(75), 3);
+    QCOMPARE(controller.rowIndexAt(1000), 3);
+}
+
+void TestGridGrouping::rowsOutOfRangeAreNull()
+{
+    VectorTableModel *model = makeTextModel({{"A"}}, 1, this);
+    GridModelController controller(nullptr);
+    QCOMPARE(controller.rowCount(), 0);
+    QCOMPARE(controller.row(0), nullptr);
+    controller.setModel(model);
+    QCOMPARE(controller.rowCount(), 1);
+    QCOMPARE(controller.row(-1), nullptr);
+    QCOMPARE(controller.row(1), nullptr);
+    GridModelRow *row = controller.row(0);
+    QCOMPARE(row->controller(), &controller);
+    QCOMPARE(row->group(), nullptr);
+    QCOMPARE(row->groupLevel(), -1);
+    QCOMPARE(row->groupColumn(), 0);
+    QVERIFY(!row->isLastInGroup());
+    QVERIFY(!row->isExpanded());
+    QCOMPARE(row->parentGroupRow(), nullptr);
+    QVariant value(1);
+    QVERIFY(!row->groupValue(value));
+    QVERIFY(!value.isValid());
+}
+
+void TestGridGrouping::rowsAreMadeAgainAfterLayout()
+{
+    VectorTableModel *model = makeTextModel({{"A"}, {"B"}}, 1, this);
+    GridModelController controller(nullptr);
+    groupBy(controller, model, 1);
+    controller.row(1)->setTop(40);
+    QCOMPARE(controller.row(1)->top(), 40);
+    QVERIFY(controller.expandGroup(controller.group(0)));
+    // The layout unmade the rows: row 1 is now the data row of A, not yet placed.
+    QCOMPARE(controller.row(1)->top(), -1);
+    QVERIFY(!controller.row(1)->isGroupRow());
+    QCOMPARE(controller.row(2)->group(), controller.group(1));
+}
+
+void TestGridGrouping::setExpandedOnRow()
+{
+    VectorTableModel *model = makeTextModel({{"A"}, {"B"}}, 1, this);
+    auto *notifier = new GroupNotifier;
+    GridModelController controller(notifier);
+    groupBy(controller, model, 1);
+    controller.row(1)->setExpanded(true);
+    QCOMPARE(viewRows(controller), QStringList({"G0 A", "G0 B+", "D 1"}));
+    controller.row(1)->setExpanded(true);
+    controller.row(2)->setExpanded(false);
+    QCOMPARE(viewRows(controller), QStringList({"G0 A", "G0 B"}));
+    QCOMPARE(notifier->calls, QStringList({"expanding B", "expanded B", "collapsing B", "collapsed B"}));
+}
+
+TVL_TEST_MAIN(TestGridGrouping)
+#include "tst_gridgrouping.moc"
