@@ -295,7 +295,7 @@ void GridEmbedWidgetGraphic::sendMouseEvent(QEvent::Type type, QWidget *target, 
     event->setAccepted(forwarded.isAccepted());
 }
 
-void GridEmbedWidgetGraphic::mousePressEvent(const QPoint &point, QMouseEvent *event)
+void GridEmbedWidgetGraphic::sendPress(QEvent::Type type, const QPoint &point, QMouseEvent *event)
 {
     if (!isInputEnabled()) {
         event->ignore();
@@ -304,19 +304,17 @@ void GridEmbedWidgetGraphic::mousePressEvent(const QPoint &point, QMouseEvent *e
     QPoint mapped;
     m_mouseGrabber = childAt(point, &mapped);
     moveEmbeddedWidget();
-    sendMouseEvent(QEvent::MouseButtonPress, m_mouseGrabber, mapped, event);
+    sendMouseEvent(type, m_mouseGrabber, mapped, event);
+}
+
+void GridEmbedWidgetGraphic::mousePressEvent(const QPoint &point, QMouseEvent *event)
+{
+    sendPress(QEvent::MouseButtonPress, point, event);
 }
 
 void GridEmbedWidgetGraphic::mouseDoubleClickEvent(const QPoint &point, QMouseEvent *event)
 {
-    if (!isInputEnabled()) {
-        event->ignore();
-        return;
-    }
-    QPoint mapped;
-    m_mouseGrabber = childAt(point, &mapped);
-    moveEmbeddedWidget();
-    sendMouseEvent(QEvent::MouseButtonDblClick, m_mouseGrabber, mapped, event);
+    sendPress(QEvent::MouseButtonDblClick, point, event);
 }
 
 void GridEmbedWidgetGraphic::mouseMoveEvent(const QPoint &point, QMouseEvent *event)

@@ -81,6 +81,8 @@ private:
     void attachWidget();
     bool isInputEnabled() const;
     void sendMouseEvent(QEvent::Type type, QWidget *target, const QPoint &point, QMouseEvent *event);
+    // A press or double click: the child under the point grabs the mouse until the release.
+    void sendPress(QEvent::Type type, const QPoint &point, QMouseEvent *event);
     void sendEnter(const QPoint &point);
     void sendLeave();
     static bool eventNotify(QObject *receiver, QEvent *event);
