@@ -4,6 +4,7 @@
 #include "editoreventargs.h"
 #include "gridfieldchooserwindow.h"
 #include "gridmodelcontroller.h"
+#include "modelgroup.h"
 #include "testsupport.h"
 
 #include <QPointer>
@@ -68,6 +69,7 @@ private slots:
     void requestLayoutOutsideAnUpdateRunsAtOnce();
     void setColumnSortOrderRebuildsOnlyOnChange();
     void applyColumnGroupIndexSortsAndRebuilds();
+    void groupAnnouncementsReachTheSignalsAndCanBeRefused();
     void editorSignalsCarryTheView();
     void fieldChooserIsPlacedBesideTheGrid_data();
     void fieldChooserIsPlacedBesideTheGrid();
@@ -306,6 +308,44 @@ void tst_GridViewBase::applyColumnGroupIndexSortsAndRebuilds()
     view->setColumnGroupIndex(view->column(1), -1, false, false);
     QCOMPARE(view->controller()->columnGroupSortOrder(1), 0);
     QCOMPARE(view->controller()->groupColumnCount(), 0);
+}
+
+void tst_GridViewBase::groupAnnouncementsReachTheSignalsAndCanBeRefused()
+{
+    Grid grid;
+    RecordingView *view = RecordingView::create(&grid);
+    grid.setView(view);
+    CountingTableModel model(6, 2, [](int row, int column, int role) -> QVariant {
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return QVariant();
+        return column == 0 ? QVariant(row % 2) : QVariant(row);
+    });
+    view->setModel(&model, QModelIndex(), true);
+    view->setColumnGroupIndex(view->column(0), 0, false, false);
+    GridModelController *controller = view->controller();
+    QCOMPARE(controller->groupCount(), 2);
+    ModelGroup *group = controller->group(0);
+    QVERIFY(controller->expandGroup(group));
+    QVERIFY(group->isExpanded());
+
+    QStringList heard;
+    bool refuse = true;
+    connect(view, &GridViewBase::groupCollapsing, this, [&](QObject *sender, ModelGroup *g, bool &allow) {
+        heard << QStringLiteral("collapsing:%1").arg(sender == view && g == group);
+        if (refuse)
+            allow = false;
+    });
+    connect(view, &GridViewBase::groupCollapsed, this, [&](QObject *sender, ModelGroup *g) {
+        heard << QStringLiteral("collapsed:%1").arg(sender == view && g == group);
+    });
+    QVERIFY(!controller->collapseGroup(group));
+    QVERIFY(group->isExpanded());
+    QCOMPARE(heard, QStringList({"collapsing:1"}));
+
+    refuse = false;
+    QVERIFY(controller->collapseGroup(group));
+    QVERIFY(!group->isExpanded());
+    QCOMPARE(heard, QStringList({"collapsing:1", "collapsing:1", "collapsed:1"}));
 }
 
 void tst_GridViewBase::editorSignalsCarryTheView()
