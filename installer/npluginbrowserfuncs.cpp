@@ -1,6 +1,8 @@
 #include "npluginbrowserfuncs.h"
 
+#include "nplugininstance.h"
 #include "npluginmanager.h"
+#include "npluginwindowabstract.h"
 #include "scriptvalueobject.h"
 
 #include <QByteArray>
@@ -46,24 +48,43 @@ void setVoid(NPVariant *variant)
         VOID_TO_NPVARIANT(*variant);
 }
 
-} // namespace
-
-// Requests that reach the instance or the plug-in widget's window interface
-// have nothing to reach until the host runs instances: past the instance
-// check they are refused (or ignored where the entry answers nothing).
-
-NPError npnGetUrl(NPP instance, const char *, const char *)
+// The calling instance's window interface, null when the NPP has no instance.
+NPluginWindowAbstract *windowOf(NPP instance)
 {
-    if (!hasInstance(instance))
-        return NPERR_INVALID_INSTANCE_ERROR;
-    return NPERR_GENERIC_ERROR;
+    NPluginInstance *pluginInstance = NPluginInstance::fromNpp(instance);
+    return pluginInstance ? pluginInstance->window() : nullptr;
 }
 
-NPError npnPostUrl(NPP instance, const char *, const char *, uint32_t, const char *, NPBool)
+QString text8(const char *text)
+{
+    return QString::fromLocal8Bit(text);
+}
+
+NPError fromRequest(int result)
+{
+    return result == NPERR_NO_ERROR ? NPERR_NO_ERROR : NPERR_GENERIC_ERROR;
+}
+
+} // namespace
+
+NPError npnGetUrl(NPP instance, const char *url, const char *target)
 {
     if (!hasInstance(instance))
         return NPERR_INVALID_INSTANCE_ERROR;
-    return NPERR_GENERIC_ERROR;
+    NPluginWindowAbstract *window = windowOf(instance);
+    if (!window)
+        return NPERR_GENERIC_ERROR;
+    return fromRequest(window->requestUrl(text8(url), text8(target)));
+}
+
+NPError npnPostUrl(NPP instance, const char *url, const char *target, uint32_t len, const char *buf, NPBool file)
+{
+    if (!hasInstance(instance))
+        return NPERR_INVALID_INSTANCE_ERROR;
+    NPluginWindowAbstract *window = windowOf(instance);
+    if (!window)
+        return NPERR_GENERIC_ERROR;
+    return fromRequest(window->requestPost(text8(url), text8(target), len, buf, file));
 }
 
 // Streams are not seekable. ndata counts the bytes delivered, so a stream
@@ -91,7 +112,11 @@ NPError npnDestroyStream(NPP instance, NPStream *, NPReason)
     return hasInstance(instance) ? NPERR_GENERIC_ERROR : NPERR_INVALID_INSTANCE_ERROR;
 }
 
-void npnStatus(NPP, const char *) { }
+void npnStatus(NPP instance, const char *message)
+{
+    if (NPluginWindowAbstract *window = hasInstance(instance) ? windowOf(instance) : nullptr)
+        window->showStatus(text8(message));
+}
 
 const char *npnUserAgent(NPP instance)
 {
@@ -126,27 +151,31 @@ void *npnGetJavaPeer(NPP)
     return nullptr;
 }
 
-NPError npnGetUrlNotify(NPP instance, const char *, const char *, void *)
+NPError npnGetUrlNotify(NPP instance, const char *url, const char *target, void *notifyData)
 {
     if (!hasInstance(instance))
         return NPERR_INVALID_INSTANCE_ERROR;
-    return NPERR_GENERIC_ERROR;
+    return NPluginInstance::fromNpp(instance)->getUrlNotify(url, target, notifyData);
 }
 
-NPError npnPostUrlNotify(NPP instance, const char *, const char *, uint32_t, const char *, NPBool, void *)
+NPError npnPostUrlNotify(
+    NPP instance, const char *url, const char *target, uint32_t len, const char *buf, NPBool file, void *notifyData)
 {
     if (!hasInstance(instance))
         return NPERR_INVALID_INSTANCE_ERROR;
-    return NPERR_GENERIC_ERROR;
+    NPluginWindowAbstract *window = windowOf(instance);
+    if (!window)
+        return NPERR_GENERIC_ERROR;
+    return fromRequest(window->requestPostNotify(text8(url), text8(target), len, buf, file, notifyData));
 }
 
-NPError npnGetValue(NPP instance, NPNVariable, void *value)
+NPError npnGetValue(NPP instance, NPNVariable variable, void *value)
 {
     if (!value)
         return NPERR_INVALID_PARAM;
     if (!hasInstance(instance))
         return NPERR_INVALID_INSTANCE_ERROR;
-    return NPERR_GENERIC_ERROR;
+    return NPluginInstance::fromNpp(instance)->getValue(variable, value) ? NPERR_NO_ERROR : NPERR_GENERIC_ERROR;
 }
 
 NPError npnSetValue(NPP instance, NPPVariable variable, void *value)
@@ -158,14 +187,26 @@ NPError npnSetValue(NPP instance, NPPVariable variable, void *value)
         NPluginManager::instance()->setKeepLibrariesLoaded(value != nullptr);
         return NPERR_NO_ERROR;
     }
-    return NPERR_GENERIC_ERROR;
+    return NPluginInstance::fromNpp(instance)->setValue(variable, value) ? NPERR_NO_ERROR : NPERR_GENERIC_ERROR;
 }
 
-void npnInvalidateRect(NPP, NPRect *) { }
+void npnInvalidateRect(NPP instance, NPRect *rect)
+{
+    if (NPluginWindowAbstract *window = hasInstance(instance) ? windowOf(instance) : nullptr)
+        window->invalidateRect(rect);
+}
 
-void npnInvalidateRegion(NPP, NPRegion) { }
+void npnInvalidateRegion(NPP instance, NPRegion region)
+{
+    if (NPluginWindowAbstract *window = hasInstance(instance) ? windowOf(instance) : nullptr)
+        window->invalidateRegion(region);
+}
 
-void npnForceRedraw(NPP) { }
+void npnForceRedraw(NPP instance)
+{
+    if (NPluginWindowAbstract *window = hasInstance(instance) ? windowOf(instance) : nullptr)
+        window->forceRedraw();
+}
 
 NPIdentifier npnGetStringIdentifier(const NPUTF8 *name)
 {
@@ -346,9 +387,17 @@ void npnReleaseVariantValue(NPVariant *variant)
 
 void npnSetException(NPObject *, const NPUTF8 *) { }
 
-void npnPushPopupsEnabledState(NPP, NPBool) { }
+void npnPushPopupsEnabledState(NPP instance, NPBool enabled)
+{
+    if (NPluginWindowAbstract *window = hasInstance(instance) ? windowOf(instance) : nullptr)
+        window->pushPopupsEnabledState(enabled != 0);
+}
 
-void npnPopPopupsEnabledState(NPP) { }
+void npnPopPopupsEnabledState(NPP instance)
+{
+    if (NPluginWindowAbstract *window = hasInstance(instance) ? windowOf(instance) : nullptr)
+        window->popPopupsEnabledState();
+}
 
 bool npnEnumerate(NPP, NPObject *object, NPIdentifier **identifiers, uint32_t *count)
 {

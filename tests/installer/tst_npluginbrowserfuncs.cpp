@@ -730,7 +730,8 @@ void tst_NPluginBrowserFuncs::testPluginScriptableObject()
     QCOMPARE(log.value(firstArgument + 1), QString("NPP_New arg menu=false"));
     QVERIFY(log.contains("object invoke name=add argc=2"));
     QVERIFY(log.contains("object setProperty name=value type=5"));
-    QCOMPARE(log.mid(log.size() - 2), (QStringList {"NPP_Destroy", "object deallocate"}));
+    QCOMPARE(log.value(log.size() - 2), QString("NPP_Destroy"));
+    QVERIFY(log.last().startsWith("object deallocate id="));
 }
 
 void tst_NPluginBrowserFuncs::testPluginRefusesNewWhenAsked()

@@ -10,7 +10,10 @@
 #include <QFileInfo>
 #include <QList>
 #include <QPair>
+#include <QPoint>
 #include <QStringList>
+
+#include <dlfcn.h>
 
 namespace TavlonTest {
 
@@ -76,6 +79,78 @@ inline QStringList pluginCalls(const QString &path)
     for (const QString &line : readPluginLog(path))
         calls.append(line.section(QLatin1Char(' '), 0, 0));
     return calls;
+}
+
+// Registers the plug-in file as the user's only browser plug-in, in registry
+// files below folder: the user file holds the registration, the machine file
+// nothing. The guard points the registry at them.
+inline bool registerPlugin(EnvironmentGuard &environment, const QString &folder, const QString &pluginPath)
+{
+    const QString userFolder = folder + QLatin1String("/user");
+    const QString machineFolder = folder + QLatin1String("/machine");
+    if (!QDir().mkpath(userFolder + QLatin1String("/tavlon")) || !QDir().mkpath(machineFolder))
+        return false;
+    environment.set("XDG_CONFIG_HOME", QFile::encodeName(userFolder));
+    environment.set("XDG_CONFIG_DIRS", QFile::encodeName(machineFolder));
+    if (pluginPath.isEmpty())
+        return true;
+    QString path = pluginPath;
+    path.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+    QFile file(userFolder + QLatin1String("/tavlon/registry.reg"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QString text
+        = QLatin1String("[HKEY_CURRENT_USER\\Software\\MozillaPlugins\\@tavlon.example/test]\n\"Path\"=\"") + path
+        + QLatin1String("\"\n");
+    return file.write(text.toUtf8()) > 0;
+}
+
+// Runs one scenario action in the loaded copy of the test plug-in at path, on
+// its newest instance; answers the action's result, or -2000 when the copy is
+// not loaded.
+inline int runPluginAction(const QString &path, const QByteArray &action)
+{
+    // Looks up the loaded library only, and gives back the reference at once,
+    // so that the host still unloads it when it is done.
+    void *library = dlopen(QFile::encodeName(QFileInfo(path).canonicalFilePath()).constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (!library)
+        return -2000;
+    using Run = int (*)(const char *);
+    auto run = reinterpret_cast<Run>(dlsym(library, "tvlTestPluginRun"));
+    const int result = run ? run(action.constData()) : -2000;
+    dlclose(library);
+    return result;
+}
+
+// Writes the scenario lines to path.
+inline bool writeScenario(const QString &path, const QStringList &lines)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n') > 0;
+}
+
+// The tests' presentation: it asks for its data at start, installs on a click
+// on the install area and exits on the exit area.
+inline QStringList presentationScenario()
+{
+    return {
+        QStringLiteral("start: get xml/map.xml"),
+        QStringLiteral("start: get theme.jpg"),
+        QStringLiteral("click 60,150,160,185: get install"),
+        QStringLiteral("click 70,230,140,260: get exit"),
+    };
+}
+
+// Points inside the presentation's areas.
+inline QPoint installArea()
+{
+    return QPoint(100, 166);
+}
+
+inline QPoint exitArea()
+{
+    return QPoint(105, 245);
 }
 
 } // namespace TavlonTest
