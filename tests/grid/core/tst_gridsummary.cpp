@@ -1,0 +1,316 @@
+#include "controllertesttools.h"
+#include "countingtablemodel.h"
+#include "testsupport.h"
+
+#include "gridsummary.h"
+
+#include <QSet>
+#include <QSignalSpy>
+
+using namespace Tavlon;
+using TavlonTest::CountingTableModel;
+using TavlonTest::findGroup;
+using TavlonTest::VectorTableModel;
+
+namespace {
+
+// Cells listed as holes have no index, so they cannot be read at all.
+class HoleModel : public VectorTableModel
+{
+public:
+    using VectorTableModel::VectorTableModel;
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override
+    {
+        if (holes.contains(qMakePair(row, column)))
+            return QModelIndex();
+        return VectorTableModel::index(row, column, parent);
+    }
+
+    QSet<QPair<int, int>> holes;
+};
+
+enum Column { Group, Number, Text, Sparse, Nothing, Large, Small, Inner, ColumnCount };
+
+// Four rows; "hole" marks a cell that cannot be read.
+HoleModel *makeFixture(QObject *parent)
+{
+    auto *model = new HoleModel(ColumnCount, parent);
+    const QVariant hole = QStringLiteral("hole");
+    const QVector<VectorTableModel::Row> rows = {
+        {"A", 1.5, "pear", 1, hole, 1234567, 1, "X"},
+        {"A", 2, "Apple", QVariant(), hole, 1, 2, "X"},
+        {"B", hole, "quince", 5, hole, 0, hole, "X"},
+        {"B", 5, hole, QString(), hole, 0, hole, "Y"},
+    };
+    model->appendRows(rows);
+    for (int row = 0; row < rows.size(); ++row) {
+        for (int column = 0; column < ColumnCount; ++column) {
+            const QVariant &cell = rows.at(row).at(column);
+            // Compared by type too: QVariant equality would take 0 for "hole".
+            if (cell.userType() == QMetaType::QString && cell.toString() == hole.toString())
+                model->holes.insert(qMakePair(row, column));
+        }
+    }
+    return model;
+}
+
+} // namespace
+
+class TestGridSummary : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void footerKinds_data();
+    void footerKinds();
+    void footerWithoutCalculationIsEmpty();
+    void groupDefinitionsPerGroupingColumn();
+    void groupValuesFollowRegrouping();
+    void definitionLists();
+    void definitionInsideUpdateCalculatesAtEnd();
+    void noDefinitionsNoSignal();
+    void expandingDoesNotRecalculate();
+    void emptyUpdateKeepsResults();
+    void changesInsideUpdateRecalculateAtEnd();
+};
+
+void TestGridSummary::footerKinds_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    QTest::newRow("sum skips the unreadable cell") << int(Number) << 1 << "SUM=8.5" << 3;
+    QTest::newRow("minimum") << int(Number) << 2 << "MIN=1.5" << 3;
+    QTest::newRow("maximum") << int(Number) << 4 << "MAX=5" << 3;
+    QTest::newRow("count") << int(Number) << 8 << "3" << 3;
+    QTest::newRow("average") << int(Number) << 16 << "AVG=2.83333" << 3;
+    QTest::newRow("average of 1 and 2") << int(Small) << 16 << "AVG=1.5" << 2;
+    QTest::newRow("sum in six digits") << int(Large) << 1 << "SUM=1.23457e+06" << 4;
+    QTest::newRow("minimum of texts") << int(Text) << 2 << "MIN=Apple" << 3;
+    QTest::newRow("maximum of texts") << int(Text) << 4 << "MAX=quince" << 3;
+    QTest::newRow("minimum skips empty cells") << int(Sparse) << 2 << "MIN=1" << 4;
+    QTest::newRow("maximum skips empty cells") << int(Sparse) << 4 << "MAX=5" << 4;
+    QTest::newRow("empty cells sum as 0") << int(Sparse) << 1 << "SUM=6" << 4;
+    QTest::newRow("sum over nothing") << int(Nothing) << 1 << "SUM=0" << 0;
+    QTest::newRow("count over nothing") << int(Nothing) << 8 << "0" << 0;
+    QTest::newRow("average over nothing") << int(Nothing) << 16 << "" << 0;
+    QTest::newRow("kind 0") << int(Number) << 0 << QString() << 0;
+    QTest::newRow("column beyond the model") << int(ColumnCount) << 1 << QString() << 0;
+}
+
+void TestGridSummary::footerKinds()
+{
+    QFETCH(int, column);
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    HoleModel *model = makeFixture(this);
+    GridModelController controller(nullptr);
+    controller.setModel(model);
+    controller.summary()->setFooterSummary(column, Qt::DisplayRole, kind);
+    QCOMPARE(controller.summary()->footerText(column), text);
+    QCOMPARE(controller.summary()->footerText(column).isNull(), text.isNull());
+    const GridSummaryValue *value = controller.summary()->footerValue(column);
+    QCOMPARE(value->count(), count);
+    QCOMPARE(value->kind(), column < ColumnCount ? kind : 0);
+    QCOMPARE(value->role(), int(Qt::DisplayRole));
+}
+
+void TestGridSummary::footerWithoutCalculationIsEmpty()
+{
+    GridSummary summary(nullptr);
+    QCOMPARE(summary.footerValue(0)->kind(), 0);
+    QVERIFY(summary.footerText(0).isNull());
+    QVERIFY(summary.groupText(nullptr, 0).isNull());
+    QCOMPARE(summary.groupValue(nullptr, 0)->kind(), 0);
+}
+
+void TestGridSummary::groupDefinitionsPerGroupingColumn()
+{
+    HoleModel *model = makeFixture(this);
+    GridModelController controller(nullptr);
+    controller.setModel(model);
+    controller.setGroupColumn(Group, -1, 2);
+    controller.setGroupColumn(Inner, -1, 2);
+    controller.reset();
+    GridSummary *summary = controller.summary();
+    summary->setGroupSummaryAll(Number, Qt::DisplayRole, 1);
+    summary->setGroupSummaryAll(Nothing, Qt::DisplayRole, 2);
+    // Under the inner grouping column the number column shows nothing, and
+    // small numbers are averaged.
+    summary->setGroupSummary(Inner, Number, Qt::DisplayRole, 0);
+    summary->setGroupSummary(Inner, Small, Qt::DisplayRole, 16);
+
+    ModelGroup *a = findGroup(controller, "A");
+    ModelGroup *b = findGroup(controller, "B");
+    QCOMPARE(summary->groupText(a, Number), QStringLiteral("SUM=3.5"));
+    QCOMPARE(summary->groupText(b, Number), QStringLiteral("SUM=5"));
+    QCOMPARE(summary->groupValue(b, Number)->count(), 1);
+    QVERIFY(summary->groupText(a, Small).isNull());
+    // Nothing readable in the group: the minimum shows no value.
+    QCOMPARE(summary->groupText(a, Nothing), QStringLiteral("MIN="));
+    QCOMPARE(summary->groupValue(a, Nothing)->count(), 0);
+
+    // Children of A and B: A/X, B/X, B/Y.
+    QVector<ModelGroup *> inner;
+    for (int i = 0; i < controller.groupCount(); ++i) {
+        if (controller.group(i)->level() == 1)
+            inner.append(controller.group(i));
+    }
+    QCOMPARE(inner.size(), 3);
+    for (ModelGroup *group : inner) {
+        QVERIFY(summary->groupText(group, Number).isNull());
+        QCOMPARE(summary->groupValue(group, Number)->kind(), 0);
+        QCOMPARE(summary->groupText(group, Nothing), QStringLiteral("MIN="));
+    }
+    QCOMPARE(summary->groupText(inner.at(0), Small), QStringLiteral("AVG=1.5"));
+    QCOMPARE(summary->groupText(inner.at(1), Small), QStringLiteral(""));
+    QCOMPARE(summary->groupText(inner.at(2), Small), QStringLiteral(""));
+    QVERIFY(summary->groupText(inner.at(0), Text).isNull());
+}
+
+void TestGridSummary::groupValuesFollowRegrouping()
+{
+    auto *model = new VectorTableModel(2, this);
+    model->appendRows({{"A", 1}, {"B", 2}, {"A", 3}});
+    GridModelController controller(nullptr);
+    controller.setModel(model);
+    controller.setGroupColumn(0, -1, 2);
+    controller.reset();
+    controller.summary()->setGroupSummaryAll(1, Qt::DisplayRole, 1);
+    controller.summary()->setFooterSummary(1, Qt::DisplayRole, 1);
+    QCOMPARE(controller.summary()->groupText(findGroup(controller, "A"), 1), QStringLiteral("SUM=4"));
+
+    model->setData(model->index(2, 0), "B");
+    QCOMPARE(controller.summary()->groupText(findGroup(controller, "A"), 1), QStringLiteral("SUM=1"));
+    QCOMPARE(controller.summary()->groupText(findGroup(controller, "B"), 1), QStringLiteral("SUM=5"));
+    model->setData(model->index(0, 1), 10);
+    QCOMPARE(controller.summary()->footerText(1), QStringLiteral("SUM=15"));
+}
+
+void TestGridSummary::definitionLists()
+{
+    GridModelController controller(nullptr);
+    GridSummary *summary = controller.summary();
+    summary->setFooterSummary(3, Qt::DisplayRole, 1);
+    summary->setFooterSummary(1, Qt::EditRole, 8);
+    summary->setFooterSummary(3, Qt::DisplayRole, 4);
+    summary->setGroupSummary(2, 5, Qt::DisplayRole, 0);
+    summary->setGroupSummaryAll(5, Qt::EditRole, 16);
+    QCOMPARE(summary->footerDefinitionCount(), 2);
+    QCOMPARE(summary->footerDefinition(0).column(), 1);
+    QCOMPARE(summary->footerDefinition(0).role(), int(Qt::EditRole));
+    QCOMPARE(summary->footerDefinition(1).kind(), 4);
+    QCOMPARE(summary->footerDefinition(2).column(), -1);
+    QCOMPARE(summary->groupDefinitionCount(2), 1);
+    QCOMPARE(summary->groupDefinitionCount(7), 0);
+    QCOMPARE(summary->groupDefinition(2, 0).kind(), 0);
+    QCOMPARE(summary->groupDefinition(2, 0).groupingColumn(), 2);
+    QCOMPARE(summary->groupDefinition(-1, 0).kind(), 16);
+    QCOMPARE(summary->groupDefinition(-1, 0).groupingColumn(), -1);
+    QCOMPARE(summary->groupDefinition(7, 0).column(), -1);
+}
+
+void TestGridSummary::definitionInsideUpdateCalculatesAtEnd()
+{
+    auto *model = new VectorTableModel(2, this);
+    model->appendRows({{"A", 1}, {"B", 2}});
+    GridModelController controller(nullptr);
+    controller.setModel(model);
+    QSignalSpy calculated(controller.summary(), &GridSummary::calculated);
+    controller.summary()->beginUpdate();
+    controller.summary()->setFooterSummary(1, Qt::DisplayRole, 1);
+    controller.summary()->setFooterSummary(0, Qt::DisplayRole, 8);
+    QCOMPARE(calculated.count(), 0);
+    QVERIFY(controller.summary()->footerText(1).isNull());
+    controller.summary()->endUpdate();
+    QCOMPARE(calculated.count(), 1);
+    QCOMPARE(controller.summary()->footerText(1), QStringLiteral("SUM=3"));
+    QCOMPARE(controller.summary()->footerText(0), QStringLiteral("2"));
+
+    // The same inside the controller's update.
+    controller.beginUpdate();
+    controller.summary()->setFooterSummary(1, Qt::DisplayRole, 4);
+    QCOMPARE(calculated.count(), 1);
+    controller.endUpdate();
+    QCOMPARE(calculated.count(), 2);
+    QCOMPARE(controller.summary()->footerText(1), QStringLiteral("MAX=2"));
+}
+
+void TestGridSummary::noDefinitionsNoSignal()
+{
+    auto *model = new VectorTableModel(1, this);
+    model->appendRows({{"A"}});
+    GridModelController controller(nullptr);
+    QSignalSpy calculated(controller.summary(), &GridSummary::calculated);
+    controller.setModel(model);
+    controller.setGroupColumn(0, -1, 2);
+    controller.reset();
+    // Definitions of kind 0 under every grouping column leave nothing to show.
+    controller.summary()->setGroupSummaryAll(0, Qt::DisplayRole, 0);
+    controller.summary()->calculate();
+    controller.beginUpdate();
+    controller.endUpdate();
+    QCOMPARE(calculated.count(), 0);
+    // A footer definition counts even with kind 0.
+    controller.summary()->setFooterSummary(0, Qt::DisplayRole, 0);
+    QCOMPARE(calculated.count(), 1);
+}
+
+void TestGridSummary::expandingDoesNotRecalculate()
+{
+    CountingTableModel model(6, 2, [](int row, int column, int) { return column == 0 ? QVariant(row % 2) : row; });
+    GridModelController controller(nullptr);
+    controller.setModel(&model);
+    controller.setGroupColumn(0, -1, 2);
+    controller.reset();
+    controller.summary()->setFooterSummary(1, Qt::DisplayRole, 1);
+    QSignalSpy calculated(controller.summary(), &GridSummary::calculated);
+    model.resetCounts();
+    controller.expandAll();
+    controller.collapseGroup(controller.group(0));
+    QCOMPARE(calculated.count(), 0);
+    QCOMPARE(model.totalDataCalls(), 0);
+}
+
+void TestGridSummary::emptyUpdateKeepsResults()
+{
+    CountingTableModel model(1000, 2, [](int row, int, int) { return row; });
+    GridModelController controller(nullptr);
+    controller.setModel(&model);
+    controller.summary()->setFooterSummary(1, Qt::DisplayRole, 1);
+    QCOMPARE(controller.summary()->footerText(1), QStringLiteral("SUM=499500"));
+    QSignalSpy calculated(controller.summary(), &GridSummary::calculated);
+    QSignalSpy changed(&controller, &GridModelController::changed);
+    model.resetCounts();
+
+    controller.beginUpdate();
+    controller.beginUpdate();
+    controller.endUpdate();
+    controller.endUpdate();
+    QCOMPARE(model.totalDataCalls(), 0);
+    QCOMPARE(calculated.count(), 1);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(controller.summary()->footerText(1), QStringLiteral("SUM=499500"));
+}
+
+void TestGridSummary::changesInsideUpdateRecalculateAtEnd()
+{
+    CountingTableModel model(3, 2, [](int row, int, int) { return row; });
+    GridModelController controller(nullptr);
+    controller.setModel(&model);
+    controller.summary()->setFooterSummary(1, Qt::DisplayRole, 1);
+    QSignalSpy calculated(controller.summary(), &GridSummary::calculated);
+    controller.beginUpdate();
+    model.setData(model.index(0, 1), 10);
+    model.setData(model.index(1, 1), 20);
+    QCOMPARE(calculated.count(), 0);
+    controller.endUpdate();
+    QCOMPARE(calculated.count(), 1);
+    QCOMPARE(controller.summary()->footerText(1), QStringLiteral("SUM=32"));
+}
+
+TVL_TEST_MAIN(TestGridSummary)
+#include "tst_gridsummary.moc"
