@@ -1,5 +1,7 @@
 #include "editoreventargs.h"
 
+#include "gridcolumnbase.h"
+
 namespace Tavlon {
 
 EditorEventArgs::EditorEventArgs(GridColumnBase *column, GridEditor *editor)
@@ -9,5 +11,10 @@ EditorEventArgs::EditorEventArgs(GridColumnBase *column, GridEditor *editor)
 }
 
 EditorEventArgs::~EditorEventArgs() = default;
+
+ModelDataBinding *EditorEventArgs::dataBinding() const
+{
+    return m_column ? m_column->dataBinding() : nullptr;
+}
 
 } // namespace Tavlon

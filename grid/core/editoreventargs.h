@@ -6,6 +6,7 @@ namespace Tavlon {
 
 class GridColumnBase;
 class GridEditor;
+class ModelDataBinding;
 
 // Raised when a cell editor is created, destroyed, starts or stops editing.
 class EditorEventArgs : public BaseEventArgs
@@ -16,6 +17,8 @@ public:
 
     GridColumnBase *column() const { return m_column; }
     GridEditor *editor() const { return m_editor; }
+    // The column's binding; null without a column.
+    ModelDataBinding *dataBinding() const;
 
 private:
     GridColumnBase *m_column; // not owned

@@ -1,0 +1,7 @@
+#include "grideditorsite.h"
+
+namespace Tavlon {
+
+GridEditorSite::~GridEditorSite() = default;
+
+} // namespace Tavlon
