@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "flashplayer.h"
 #include "npluginstreamargs.h"
 
 #include <QBuffer>
@@ -28,17 +29,18 @@ const int StartTimeout = 10000;
 
 const char BannerMarker[] = "__productBannerText__";
 
-// No presentation player is built in yet, so every window shows the plain page.
-QWidget *createDefaultPlayer(MainWindow *)
-{
-    return nullptr;
-}
-
 } // namespace
 
 MainWindow::MainWindow()
-    : MainWindow(QCoreApplication::applicationDirPath(), QCoreApplication::arguments(), createDefaultPlayer)
+    : MainWindow(QCoreApplication::applicationDirPath(), QCoreApplication::arguments(), createFlashPlayer)
 {
+}
+
+QWidget *MainWindow::createFlashPlayer(MainWindow *window)
+{
+    auto *player = new Tavlon::FlashPlayer(window);
+    connect(player, &Tavlon::FlashPlayer::getUrl, window, &MainWindow::getUrl);
+    return player;
 }
 
 MainWindow::MainWindow(
@@ -65,6 +67,8 @@ MainWindow::MainWindow(
 
     m_player = playerFactory ? playerFactory(this) : nullptr;
     if (m_player) {
+        // The player tells the plug-in its size when it starts: the size it will have as the central widget.
+        m_player->resize(WindowWidth, WindowHeight);
         m_player->setProperty("source", QStringLiteral(":/res/pan.swf"));
         m_player->setProperty("active", true);
         if (!m_player->property("active").toBool()) {
@@ -80,6 +84,9 @@ MainWindow::MainWindow(
 
 MainWindow::~MainWindow()
 {
+    // The player ends after this window's own part is gone; its last requests must not reach it.
+    if (m_player)
+        m_player->disconnect(this);
     if (m_process) {
         // A 7za still running is killed; its end must not reach a window that is going away.
         m_process->disconnect(this);

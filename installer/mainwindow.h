@@ -24,10 +24,11 @@ class MainWindow : public QMainWindow
 
 public:
     // Makes the presentation player as a child of the window, its getUrl requests connected to the window's
-    // getUrl(); the window then sets its "source" and "active" properties. Null when no player is available.
+    // getUrl(); the window then gives it its final size and sets its "source" and "active" properties. Null when no
+    // player is available.
     using PlayerFactory = std::function<QWidget *(MainWindow *window)>;
 
-    // The program's own directory, command line and player.
+    // The program's own directory, command line and Flash player.
     MainWindow();
     // Reads setup.ini from and unpacks the pack found in programDirectory; arguments as on a command line.
     MainWindow(const QString &programDirectory, const QStringList &arguments, const PlayerFactory &playerFactory);
@@ -40,6 +41,8 @@ public:
     static bool isFlashDisabled(const QStringList &arguments);
     // The window's geometry on a desktop with that available area: placed by the area's size alone.
     static QRect initialGeometry(const QRect &availableGeometry);
+    // The program's player: a FlashPlayer.
+    static QWidget *createFlashPlayer(MainWindow *window);
 
 public slots:
     void install();

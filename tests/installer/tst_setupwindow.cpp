@@ -1,7 +1,10 @@
 #include "mainwindow.h"
 #include "modalguard.h"
 #include "npluginstreamargs.h"
+#include "npluginwidget.h"
 #include "programdirectory.h"
+#include "scriptenginewarmup.h"
+#include "testplugin/testpluginfixture.h"
 #include "testsupport.h"
 
 #include <QFile>
@@ -10,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <sys/stat.h>
@@ -36,9 +40,11 @@ public:
     void setActive(bool active)
     {
         m_sourceAtStart = m_source;
+        m_sizeAtStart = size();
         m_active = active && m_canStart;
     }
     QString sourceAtStart() const { return m_sourceAtStart; }
+    QSize sizeAtStart() const { return m_sizeAtStart; }
 
 signals:
     void getUrl(Tavlon::NPluginStreamArgs &parameters);
@@ -48,6 +54,7 @@ private:
     bool m_active = false;
     QString m_source;
     QString m_sourceAtStart;
+    QSize m_sizeAtStart;
 };
 
 namespace {
@@ -132,6 +139,7 @@ class TestSetupWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { TavlonTest::warmUpScriptEngine(); }
     void flashOptionIsExactAndCaseSensitive_data();
     void flashOptionIsExactAndCaseSensitive();
     void plainPageShowsPictureAndButton();
@@ -217,11 +225,15 @@ void TestSetupWindow::plainPageShowsPictureAndButton()
 
 void TestSetupWindow::defaultWindowShowsPlainPage()
 {
-    // The program's own directory and command line, and no presentation player in this build.
+    // The program's own directory and command line, and no presentation plug-in registered.
+    QTemporaryDir registry;
+    TavlonTest::EnvironmentGuard environment;
+    QVERIFY(TavlonTest::registerPlugin(environment, registry.path(), QString()));
     MainWindow window;
     QCOMPARE(window.applicationDirPath(), QCoreApplication::applicationDirPath());
     QVERIFY(qobject_cast<QLabel *>(window.centralWidget()));
     QCOMPARE(window.findChildren<QPushButton *>().size(), 1);
+    QVERIFY(window.findChildren<Tavlon::NPluginWidget *>().isEmpty());
 }
 
 void TestSetupWindow::titleComesFromSettings_data()
@@ -305,6 +317,8 @@ void TestSetupWindow::runningPlayerBecomesThePage()
     QCOMPARE(window.centralWidget(), player.data());
     QVERIFY(player->isActive());
     QCOMPARE(player->sourceAtStart(), QStringLiteral(":/res/pan.swf"));
+    // Started at its final size.
+    QCOMPARE(player->sizeAtStart(), QSize(469, 332));
     QVERIFY(window.findChildren<QLabel *>().isEmpty());
     QVERIFY(window.findChildren<QPushButton *>().isEmpty());
 
