@@ -1,6 +1,9 @@
 #include "controllertesttools.h"
 #include "testsupport.h"
 
+#include "gridsummary.h"
+
+#include <QRandomGenerator>
 #include <QSignalSpy>
 
 using namespace Tavlon;
@@ -49,6 +52,7 @@ private slots:
     void rowsOutOfRangeAreNull();
     void rowsAreMadeAgainAfterLayout();
     void setExpandedOnRow();
+    void randomChangesKeepGroupsRowsAndFocus();
 };
 
 void TestGridGrouping::groupsOfEqualValues()
@@ -390,6 +394,185 @@ void TestGridGrouping::setExpandedOnRow()
     controller.row(2)->setExpanded(false);
     QCOMPARE(viewRows(controller), QStringList({"G0 A", "G0 B"}));
     QCOMPARE(notifier->calls, QStringList({"expanding B", "expanded B", "collapsing B", "collapsed B"}));
+}
+
+// Groups at two levels (text without regard to case, then an int) with a
+// unique id per row. After every change the groups, the view rows, the
+// focus and the count summaries are checked against what the model and the
+// expansion flags say, computed here without the controller's help.
+void TestGridGrouping::randomChangesKeepGroupsRowsAndFocus()
+{
+    QRandomGenerator random(77);
+    int nextId = 0;
+    auto randomRows = [&](int count) {
+        static const char *const texts[] = {"a", "A", "b", "B", "c"};
+        QVector<VectorTableModel::Row> rows;
+        for (int i = 0; i < count; ++i)
+            rows.append({QString::fromLatin1(texts[random.bounded(5)]), int(random.bounded(3)), nextId++});
+        return rows;
+    };
+    VectorTableModel model(3);
+    model.appendRows(randomRows(40));
+    GridModelController controller(nullptr);
+    controller.setModel(&model);
+    controller.setGroupColumn(0, -1, 2);
+    controller.setGroupColumn(1, -1, 1);
+    controller.setSortColumn(2, -1, 2);
+    controller.reset();
+    controller.summary()->setFooterSummary(2, Qt::DisplayRole, 8);
+    controller.summary()->setGroupSummaryAll(2, Qt::DisplayRole, 8);
+
+    auto idAt = [&](int position) { return model.value(controller.sortedRow(position), 2).toInt(); };
+    auto positionOfId = [&](int id) {
+        for (int p = 0; p < controller.sortedRowCount(); ++p) {
+            if (idAt(p) == id)
+                return p;
+        }
+        return -1;
+    };
+    // The tracked focus: the id of its row (a group row's first row) and its
+    // level, -1 for a data row.
+    int focusId = -1;
+    int focusLevel = -1;
+    auto track = [&]() {
+        GridModelRow *row = controller.focusedRow();
+        focusId = row ? model.value(row->modelRow(), 2).toInt() : -1;
+        focusLevel = row && row->isGroupRow() ? row->groupLevel() : -1;
+    };
+    controller.setFocusedRowIndex(0);
+    track();
+
+    int depth = 0;
+    // Removals inside an update count at its end.
+    bool focusRemoved = false;
+    for (int step = 0; step < 3000; ++step) {
+        const int rowCount = model.rowCount();
+        const int kind = random.bounded(100);
+        QByteArray what;
+        bool collapsed = false;
+        if (kind < 15) {
+            model.insertRowsWith(random.bounded(rowCount + 1), randomRows(1 + random.bounded(3)));
+            what = "insert";
+        } else if (kind < 27 && rowCount > 10) {
+            const int count = 1 + random.bounded(3);
+            const int at = random.bounded(rowCount - count + 1);
+            for (int row = at; row < at + count; ++row)
+                focusRemoved = focusRemoved || model.value(row, 2).toInt() == focusId;
+            model.removeRows(at, count);
+            what = "remove";
+        } else if (kind < 55 && rowCount > 0) {
+            const int column = random.bounded(2);
+            model.setData(model.index(random.bounded(rowCount), column), randomRows(1).first().at(column));
+            what = "setData";
+        } else if (kind < 68 && depth == 0 && controller.groupCount() > 0) {
+            ModelGroup *group = controller.group(random.bounded(controller.groupCount()));
+            if (group->isExpanded()) {
+                controller.collapseGroup(group);
+                collapsed = true;
+            } else {
+                controller.expandGroup(group);
+            }
+            what = "toggle";
+        } else if (kind < 70 && depth == 0) {
+            controller.collapseAll();
+            collapsed = true;
+            what = "collapse all";
+        } else if (kind < 73 && depth == 0) {
+            controller.expandAll();
+            what = "expand all";
+        } else if (kind < 80 && depth == 0 && controller.rowCount() > 0) {
+            controller.setFocusedRowIndex(random.bounded(controller.rowCount()));
+            track();
+            what = "focus";
+        } else if (kind < 90 && depth < 2) {
+            controller.beginUpdate();
+            ++depth;
+            what = "begin";
+        } else if (depth > 0) {
+            controller.endUpdate();
+            --depth;
+            what = "end";
+        }
+        if (depth > 0)
+            continue;
+        const QString where = QStringLiteral("step %1 (%2)").arg(step).arg(QString::fromLatin1(what));
+
+        // Groups: level 0 ends where the text differs without regard to
+        // case, level 1 also where the int differs.
+        const int sorted = controller.sortedRowCount();
+        QVector<QVector<int>> expectedFirsts(2);
+        for (int p = 0; p < sorted; ++p) {
+            const int row = controller.sortedRow(p), before = p > 0 ? controller.sortedRow(p - 1) : -1;
+            const bool textDiffers = p == 0
+                || QString::compare(
+                       model.value(row, 0).toString(), model.value(before, 0).toString(), Qt::CaseInsensitive)
+                    != 0;
+            const bool intDiffers = p == 0 || model.value(row, 1).toInt() != model.value(before, 1).toInt();
+            if (textDiffers)
+                expectedFirsts[0].append(p);
+            if (textDiffers || intDiffers)
+                expectedFirsts[1].append(p);
+        }
+        QVector<QVector<int>> firsts(2);
+        QStringList expectedRows;
+        for (int i = 0; i < controller.groupCount(); ++i) {
+            const ModelGroup *group = controller.group(i);
+            firsts[group->level()].append(group->first());
+            QCOMPARE(group->index(), i);
+            if (group->parentIndex() >= 0) {
+                const ModelGroup *parent = controller.group(group->parentIndex());
+                QVERIFY2(parent->first() <= group->first() && group->last() <= parent->last(), qPrintable(where));
+            }
+            // Shown when every ancestor is expanded.
+            bool shown = true;
+            for (int up = group->parentIndex(); up >= 0; up = controller.group(up)->parentIndex())
+                shown = shown && controller.group(up)->isExpanded();
+            if (!shown)
+                continue;
+            expectedRows.append(QStringLiteral("G%1 %2").arg(group->level()).arg(group->first()));
+            if (group->isExpanded() && group->level() == 1) {
+                for (int p = group->first(); p <= group->last(); ++p)
+                    expectedRows.append(QStringLiteral("D %1").arg(controller.sortedRow(p)));
+            }
+            // Every group's count summary is its number of rows.
+            QCOMPARE(controller.summary()->groupText(group, 2), QString::number(group->last() - group->first() + 1));
+        }
+        QVERIFY2(firsts == expectedFirsts, qPrintable(where));
+        QStringList rows;
+        for (int i = 0; i < controller.rowCount(); ++i) {
+            GridModelRow *row = controller.row(i);
+            rows.append(row->isGroupRow() ? QStringLiteral("G%1 %2").arg(row->groupLevel()).arg(row->sortedPosition())
+                                          : QStringLiteral("D %1").arg(row->modelRow()));
+        }
+        QVERIFY2(rows == expectedRows, qPrintable(where));
+        QCOMPARE(controller.summary()->footerText(2), QString::number(sorted));
+
+        // The focus stays on its row, or on the outermost collapsed group
+        // around it; with grouping it is never lost while rows are shown.
+        if (sorted == 0)
+            continue;
+        GridModelRow *focused = controller.focusedRow();
+        QVERIFY2(focused, qPrintable(where));
+        if (focusRemoved || focusId < 0) {
+            focusRemoved = false;
+            track();
+            continue;
+        }
+        const int position = positionOfId(focusId);
+        QVERIFY2(position >= 0, qPrintable(where));
+        if (!focused->isGroupRow()) {
+            QVERIFY2(focusLevel == -1 && idAt(focused->sortedPosition()) == focusId, qPrintable(where));
+        } else {
+            const ModelGroup *group = focused->group();
+            QVERIFY2(group->first() <= position && position <= group->last(), qPrintable(where));
+            if (collapsed)
+                QVERIFY2(focusLevel == -1 || group->level() <= focusLevel, qPrintable(where));
+            else
+                QVERIFY2(group->level() == focusLevel, qPrintable(where));
+            // From here on it follows the group's first row.
+            track();
+        }
+    }
 }
 
 TVL_TEST_MAIN(TestGridGrouping)
