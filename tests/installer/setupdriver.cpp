@@ -1,10 +1,12 @@
 // Loaded into the built setup program as a Qt generic plug-in (QT_QPA_GENERIC_PLUGINS=tvlsetupdriver): presses
-// "Install Now" like a user, answers the directory dialog with $TVL_SETUP_DRIVER_TARGET and every message box with
-// Ok, and writes what it saw, a line each, to $TVL_SETUP_DRIVER_REPORT.
+// "Install Now" like a user, or clicks the point "x,y" of $TVL_SETUP_DRIVER_CLICK on the window's page, answers the
+// directory dialog with $TVL_SETUP_DRIVER_TARGET and every message box with Ok, and writes what it saw, a line each,
+// to $TVL_SETUP_DRIVER_REPORT.
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QGenericPlugin>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -19,6 +21,7 @@ public:
     SetupDriver()
         : m_report(qEnvironmentVariable("TVL_SETUP_DRIVER_REPORT"))
         , m_target(qEnvironmentVariable("TVL_SETUP_DRIVER_TARGET"))
+        , m_click(qEnvironmentVariable("TVL_SETUP_DRIVER_CLICK"))
     {
         qApp->installEventFilter(this);
         // Runs once the program's event loop does, when its window is up.
@@ -63,6 +66,10 @@ private:
                        .arg(window->windowTitle())
                        .arg(window->width())
                        .arg(window->height()));
+            if (!m_click.isEmpty()) {
+                clickPage(window);
+                return;
+            }
             for (QPushButton *button : window->findChildren<QPushButton *>()) {
                 if (button->text() == QLatin1String("Install Now") && button->isVisible()) {
                     report(QStringLiteral("button\t%1,%2").arg(button->x()).arg(button->y()));
@@ -75,6 +82,29 @@ private:
         QCoreApplication::exit(3);
     }
 
+    // Clicks the page where a user would: on the window the page shows at that point.
+    void clickPage(QWidget *window)
+    {
+        auto *mainWindow = qobject_cast<QMainWindow *>(window);
+        QWidget *page = mainWindow ? mainWindow->centralWidget() : nullptr;
+        if (!page) {
+            report(QStringLiteral("no page"));
+            QCoreApplication::exit(3);
+            return;
+        }
+        // What the page asked for at its start arrives first, as it would before a user's click.
+        QCoreApplication::sendPostedEvents();
+        const QPoint point(
+            m_click.section(QLatin1Char(','), 0, 0).toInt(), m_click.section(QLatin1Char(','), 1).toInt());
+        QWidget *target = page->childAt(point);
+        if (!target)
+            target = page;
+        report(QStringLiteral("click\t%1\t%2")
+                   .arg(QString::fromLatin1(page->metaObject()->className()),
+                       target == page ? QStringLiteral("page") : target->objectName()));
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(page, point));
+    }
+
     void report(const QString &line) const
     {
         QFile file(m_report);
@@ -84,6 +114,7 @@ private:
 
     QString m_report;
     QString m_target;
+    QString m_click;
 };
 
 } // namespace

@@ -128,7 +128,7 @@ void tst_NPluginWidget::parametersReachNewAsArguments()
     QVERIFY(widget.isActive());
     QCOMPARE(widget.lastError(), 0);
     QCOMPARE(started.count(), 1);
-    const QStringList log = fixture.lines("NPP_New");
+    const QStringList log = fixture.lines("NPP_New ");
     QCOMPARE(log,
         (QStringList {
             "NPP_New type=application/octet-stream mode=1 argc=2", "NPP_New arg loop=true", "NPP_New arg menu=true"}));
