@@ -1,0 +1,27 @@
+#pragma once
+
+#include "grideditorrepositorybase.h"
+
+namespace Tavlon {
+
+// Settings of a Boolean or check-state column. Its check boxes stay in their
+// cells and are active whenever the cell has the focus, so one click or the
+// space key toggles them; they are centred unless the column says otherwise.
+class GridCheckBoxEditorRepository : public GridEditorRepositoryBase
+{
+public:
+    explicit GridCheckBoxEditorRepository(GridViewBase *view);
+    ~GridCheckBoxEditorRepository() override;
+
+    GridEditor *createEditor(GridEditorSite *site) override;
+
+    // On, the value is a check state (0, 1, 2); off, a bool. Notifies the
+    // editors on every call, changed or not.
+    bool isTristate() const { return m_tristate; }
+    void setTristate(bool tristate);
+
+private:
+    bool m_tristate = false;
+};
+
+} // namespace Tavlon
