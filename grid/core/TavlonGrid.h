@@ -2,8 +2,11 @@
 
 // Everything an application needs to use the grid.
 
+#include "editoreventargs.h"
 #include "grid.h"
 #include "gridcolumnbase.h"
+#include "grideditor.h"
+#include "grideditorrepositorybase.h"
 #include "gridmodelcontroller.h"
 #include "gridviewbase.h"
 #include "gridviewoptions.h"
