@@ -31,6 +31,11 @@ GridEditor::~GridEditor()
     m_site = nullptr;
 }
 
+GridEditorRepository *GridEditor::repository() const
+{
+    return m_repository;
+}
+
 QRect GridEditor::geometry() const
 {
     return m_geometry;

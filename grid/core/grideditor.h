@@ -28,7 +28,8 @@ public:
     GridEditor(GridEditorRepository *repository, GridEditorSite *site);
     ~GridEditor() override;
 
-    GridEditorRepository *repository() const { return m_repository; }
+    // Null once the repository is gone.
+    GridEditorRepository *repository() const;
     GridEditorSite *site() const { return m_site; }
 
     virtual QRect geometry() const;
