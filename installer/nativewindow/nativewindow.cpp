@@ -42,6 +42,7 @@ struct WindowRecord
     intptr_t userData = 0;
     QHash<QByteArray, void *> properties;
     QRegion dirty;
+    bool destroying = false;
 };
 
 struct DCRecord
@@ -351,8 +352,10 @@ NWWindow nwCreateWindow(const char *className, uint32_t style, int x, int y, int
 int nwDestroyWindow(NWWindow window)
 {
     WindowRecord *record = findWindow(window);
-    if (!record || !record->surface)
+    // A window is destroyed once, also when its procedure asks again while it goes.
+    if (!record || !record->surface || record->destroying)
         return 0;
+    record->destroying = true;
     Surface *surface = record->surface;
     QList<Surface *> surfaces;
     collectSurfaces(surface, &surfaces);

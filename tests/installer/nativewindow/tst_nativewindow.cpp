@@ -443,10 +443,13 @@ void tst_NativeWindow::destroyingTheHostRetiresItsWindows()
 }
 
 namespace {
+int destroyAnswers;
+
 intptr_t destroyOnPress(NWWindow window, uint32_t message, uintptr_t, intptr_t)
 {
-    if (message == NW_WM_LBUTTONDOWN)
-        nwDestroyWindow(window);
+    // Asking again while the window goes changes nothing.
+    if (message == NW_WM_LBUTTONDOWN || message == NW_WM_DESTROY)
+        destroyAnswers += nwDestroyWindow(window);
     return 0;
 }
 } // namespace
@@ -457,7 +460,9 @@ void tst_NativeWindow::destroyInsideItsOwnHandlerIsDeferred()
     const NWWindow window = newWindow(&host);
     nwSetWindowLong(window, NW_GWL_WNDPROC, reinterpret_cast<intptr_t>(destroyOnPress));
     QPointer<QWidget> surface = NativeWindow::widget(window);
+    destroyAnswers = 0;
     QTest::mousePress(surface.data(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    QCOMPARE(destroyAnswers, 1);
     QVERIFY(!nwIsWindow(window));
     QVERIFY(surface);
     QVERIFY(surface->isHidden());
