@@ -284,6 +284,7 @@ GridModelController::~GridModelController()
 {
     setModel(nullptr);
     m_rows.clear();
+    m_rowCount = 0;
     // Copies of ranges and indexes may outlive the controller; they go inert.
     for (GridPersistentRowIndex *index : qAsConst(m_persistentIndexes))
         index->m_controller = nullptr;
@@ -1124,7 +1125,7 @@ void GridModelController::layoutRows()
     if (++m_layoutCount == 0)
         m_layoutCount = 1;
     if (m_groupList.isEmpty()) {
-        m_rows.resize(size_t(m_sortedRows.size()));
+        setRowCount(m_sortedRows.size());
         return;
     }
 
@@ -1170,7 +1171,7 @@ void GridModelController::layoutRows()
             index->m_modelRow = m_sortedRows.value(group.m_first, -1);
         }
     }
-    m_rows.resize(size_t(last + 1));
+    setRowCount(last + 1);
 
     if (m_focus->m_sortedPosition == -1) {
         if (columnCount() > 0)
@@ -1178,6 +1179,13 @@ void GridModelController::layoutRows()
         else
             m_focus->reset();
     }
+}
+
+void GridModelController::setRowCount(int count)
+{
+    if (size_t(count) > m_rows.size())
+        m_rows.resize(size_t(count));
+    m_rowCount = count;
 }
 
 void GridModelController::relayout()

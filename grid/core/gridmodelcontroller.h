@@ -108,7 +108,7 @@ public:
 
     // View rows: group rows, and data rows of expanded groups (every sorted
     // row without grouping). A row pointer is valid until the next layout.
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const { return m_rowCount; }
     GridModelRow *row(int index);
     // The last row whose top is at or above y; -1 above the first row.
     int rowIndexAt(int y);
@@ -219,6 +219,7 @@ private:
     int sortedPositionOfRow(int rowIndex) const;
     bool announceExpansion(ModelGroup *group, bool expand);
     void relayout();
+    void setRowCount(int count);
 
     QPointer<QAbstractItemModel> m_model; // not owned; may die first
     // Persistent, so that the root follows moves in a tree model.
@@ -230,7 +231,9 @@ private:
     QList<GridSortEntry *> m_sortList; // owned
     QList<GridSortEntry *> m_groupList; // owned
     GridModelValueCache *m_valueCache; // owned
+    // Grown as needed, never shrunk: a layout only changes the count.
     std::vector<GridModelRow> m_rows;
+    int m_rowCount = 0;
     unsigned m_layoutCount = 1; // rows made since the last layout carry it
     QHash<ExpansionKey, bool> m_savedExpansion;
     GridSummary *m_summary; // owned

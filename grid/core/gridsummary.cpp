@@ -31,11 +31,11 @@ public:
     {
         for (Accumulator &accumulator : m_accumulators) {
             if (accumulator.column == column) {
-                accumulator = Accumulator {column, role, kind};
+                accumulator = Accumulator(column, role, kind);
                 return;
             }
         }
-        m_accumulators.push_back(Accumulator {column, role, kind});
+        m_accumulators.emplace_back(column, role, kind);
     }
 
     void run(int first, int last)
@@ -64,6 +64,13 @@ public:
 private:
     struct Accumulator
     {
+        Accumulator(int column, int role, int kind)
+            : column(column)
+            , role(role)
+            , kind(kind)
+        {
+        }
+
         int column;
         int role;
         int kind;
@@ -182,9 +189,9 @@ GridSummaryDefinition GridSummary::groupDefinition(int groupingColumn, int posit
 
 const GridSummaryValue *GridSummary::footerValue(int column) const
 {
-    if (column < 0 || column >= m_footerValues.size())
+    if (column < 0 || size_t(column) >= m_footerValues.size())
         return &emptyValue();
-    return &m_footerValues.at(column);
+    return &m_footerValues[size_t(column)];
 }
 
 const GridSummaryValue *GridSummary::groupValue(const ModelGroup *group, int column) const
@@ -198,10 +205,10 @@ const GridSummaryValue *GridSummary::groupValue(const ModelGroup *group, int col
         if (cells.groupingColumn != group->column())
             continue;
         const int place = cells.columns.indexOf(column);
-        const int cell = slot * cells.columns.size() + place;
+        const size_t cell = size_t(slot) * size_t(cells.columns.size()) + size_t(place);
         if (place < 0 || cell >= cells.cells.size())
             return &emptyValue();
-        return &cells.cells.at(cell);
+        return &cells.cells[cell];
     }
     return &emptyValue();
 }
@@ -280,7 +287,7 @@ void GridSummary::calculate()
     const int columns = m_controller->columnCount();
     bool shown = false;
 
-    m_footerValues = QVector<GridSummaryValue>(columns);
+    m_footerValues.assign(size_t(qMax(0, columns)), GridSummaryValue());
     if (!m_footerDefinitions.isEmpty()) {
         shown = true;
         GridSummaryCalculator calculator(m_controller);
@@ -291,18 +298,20 @@ void GridSummary::calculate()
         calculator.run(0, m_controller->sortedRowCount() - 1);
         for (const GridSummaryDefinition &definition : qAsConst(m_footerDefinitions)) {
             if (definition.kind() != None && definition.column() >= 0 && definition.column() < columns)
-                m_footerValues[definition.column()] = calculator.value(definition.column());
+                m_footerValues[size_t(definition.column())] = calculator.value(definition.column());
         }
     }
 
     m_groupCells.clear();
-    m_groupSlots = QVector<int>(m_controller->groupCount(), -1);
+    m_groupSlots.clear();
     for (int level = 0; level < m_controller->groupColumnCount(); ++level) {
         const int groupingColumn = m_controller->sortEntry(level)->column();
         QVector<GridSummaryDefinition> definitions = groupingDefinitions(groupingColumn);
         if (definitions.isEmpty())
             continue;
         shown = true;
+        if (m_groupSlots.isEmpty())
+            m_groupSlots.fill(-1, m_controller->groupCount());
         definitions.erase(std::remove_if(definitions.begin(), definitions.end(),
                               [columns](const GridSummaryDefinition &definition) {
                                   return definition.column() < 0 || definition.column() >= columns;
@@ -321,10 +330,10 @@ void GridSummary::calculate()
                 calculator.add(definition.column(), definition.role(), definition.kind());
             calculator.run(group.first(), group.last());
             for (int column : qAsConst(cells.columns))
-                cells.cells.append(calculator.value(column));
+                cells.cells.push_back(calculator.value(column));
             m_groupSlots[group.index()] = slot++;
         }
-        m_groupCells.append(cells);
+        m_groupCells.append(std::move(cells));
     }
 
     if (shown)

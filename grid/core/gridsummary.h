@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 
+#include <vector>
+
 namespace Tavlon {
 
 class GridModelController;
@@ -69,7 +71,7 @@ private:
     {
         int groupingColumn = -1;
         QVector<int> columns;
-        QVector<GridSummaryValue> cells;
+        std::vector<GridSummaryValue> cells;
     };
 
     void invalidate() { m_dirty = true; }
@@ -79,7 +81,7 @@ private:
     GridModelController *m_controller; // not owned
     QMap<int, GridSummaryDefinition> m_footerDefinitions; // by model column
     QMap<int, QMap<int, GridSummaryDefinition>> m_groupDefinitions; // grouping column -> model column
-    QVector<GridSummaryValue> m_footerValues; // one per model column
+    std::vector<GridSummaryValue> m_footerValues; // one per model column
     QVector<GroupCells> m_groupCells; // one per grouping column with definitions
     QVector<int> m_groupSlots; // group index -> its row in its grouping column's cells
     int m_updateCount = 0;

@@ -42,11 +42,14 @@ private:
     int m_headerRow = -1;
     int m_index = -1;
     int m_parent = -1;
-    bool m_lastChild = false;
     int m_first = -1;
     int m_last = -1;
+    // Kept together, so that a million groups take less memory.
+    bool m_lastChild = false;
     bool m_expanded = false;
     QVariant m_value;
 };
 
 } // namespace Tavlon
+
+Q_DECLARE_TYPEINFO(Tavlon::ModelGroup, Q_MOVABLE_TYPE);
