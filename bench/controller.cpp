@@ -1,11 +1,15 @@
 // The data controller next to QSortFilterProxyModel doing the same work on the
 // same model, and next to the floor: the least work the result needs (for a
 // sort, std::sort of the keys including their extraction from the model; for
-// a change, the model's own work with nothing attached).
+// a change, the model's own work with nothing attached; for grouping and
+// summaries, one pass of reads per row).
 //
 //   bench_controller [--rows=N] [benchmark flags]     (N defaults to 100000)
 
 #include "gridmodelcontroller.h"
+#include "gridselectedcells.h"
+#include "gridselectionrange.h"
+#include "gridsummary.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -13,6 +17,8 @@
 #include <QSortFilterProxyModel>
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,13 +29,15 @@
 #include <vector>
 
 using Tavlon::GridModelController;
+using Tavlon::GridSummary;
 
 namespace {
 
 int g_rows = 100000;
 const int BlockRows = 10000;
 
-// Columns: 0 int, 1 double, 2 mixed-case text, 3 int with many ties.
+// Columns: 0 int, 1 double, 2 mixed-case text, 3 int with many ties, 4 int
+// of 10 values, 5 int of rows / 2 values.
 class BenchModel : public QAbstractTableModel
 {
 public:
@@ -37,7 +45,7 @@ public:
     {
         return parent.isValid() ? 0 : int(m_ints.size());
     }
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 4; }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : 6; }
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
     {
         if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
@@ -50,8 +58,12 @@ public:
             return m_reals[row];
         case 2:
             return m_texts[row];
-        default:
+        case 3:
             return m_groups[row];
+        case 4:
+            return m_tens[row];
+        default:
+            return m_pairs[row];
         }
     }
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override
@@ -71,6 +83,8 @@ public:
         m_reals.erase(m_reals.begin() + row, m_reals.begin() + row + count);
         m_texts.erase(m_texts.begin() + row, m_texts.begin() + row + count);
         m_groups.erase(m_groups.begin() + row, m_groups.begin() + row + count);
+        m_tens.erase(m_tens.begin() + row, m_tens.begin() + row + count);
+        m_pairs.erase(m_pairs.begin() + row, m_pairs.begin() + row + count);
         endRemoveRows();
         return true;
     }
@@ -82,17 +96,34 @@ public:
         std::vector<double> reals;
         std::vector<QString> texts;
         std::vector<int> groups;
+        std::vector<int> tens;
+        std::vector<int> pairs;
+        const int values = qMax(1, (rowCount() + count) / 2);
         for (int i = 0; i < count; ++i) {
             ints.push_back(int(m_random.bounded(1000000)));
             reals.push_back(m_random.generateDouble());
             texts.push_back(randomText());
             groups.push_back(int(m_random.bounded(1000)));
+            tens.push_back(int(m_random.bounded(10)));
+            pairs.push_back(int(m_random.bounded(values)));
         }
         m_ints.insert(m_ints.begin() + row, ints.begin(), ints.end());
         m_reals.insert(m_reals.begin() + row, reals.begin(), reals.end());
         m_texts.insert(m_texts.begin() + row, texts.begin(), texts.end());
         m_groups.insert(m_groups.begin() + row, groups.begin(), groups.end());
+        m_tens.insert(m_tens.begin() + row, tens.begin(), tens.end());
+        m_pairs.insert(m_pairs.begin() + row, pairs.begin(), pairs.end());
         endInsertRows();
+    }
+
+    // Column 5 gets every value of 0 to rows / 2 - 1 exactly twice, so that
+    // grouping by it makes rows / 2 groups.
+    void fillPairs()
+    {
+        for (size_t i = 0; i < m_pairs.size(); ++i)
+            m_pairs[i] = int(i / 2);
+        std::shuffle(m_pairs.begin(), m_pairs.end(), m_random);
+        emit dataChanged(index(0, 5), index(rowCount() - 1, 5));
     }
 
     int randomRow() { return int(m_random.bounded(rowCount())); }
@@ -113,9 +144,20 @@ private:
     std::vector<double> m_reals;
     std::vector<QString> m_texts;
     std::vector<int> m_groups;
+    std::vector<int> m_tens;
+    std::vector<int> m_pairs;
 };
 
 BenchModel *g_model = nullptr;
+
+// The model as its users see it: calls go through the interface, as the
+// controller's do, and are not inlined into a floor's loop.
+QAbstractItemModel *opaqueModel()
+{
+    QAbstractItemModel *model = g_model;
+    benchmark::DoNotOptimize(model);
+    return model;
+}
 
 // Orders by the tie-heavy int column, then by text without regard to case.
 class TwoColumnProxy : public QSortFilterProxyModel
@@ -352,6 +394,194 @@ template <void (*Loop)(benchmark::State &)> void onBareModel(benchmark::State &s
     Loop(state);
 }
 
+// Grouping: regrouping the sorted rows after a change of one row, next to
+// reading each row's grouping value once in the same order.
+
+std::vector<int> orderBy(int column)
+{
+    std::vector<int> rows(size_t(g_model->rowCount()));
+    std::iota(rows.begin(), rows.end(), 0);
+    std::vector<int> keys(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        keys[i] = g_model->data(g_model->index(int(i), column)).toInt();
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    return rows;
+}
+
+void groupController(benchmark::State &state, int column)
+{
+    if (column == 5)
+        g_model->fillPairs();
+    GridModelController controller(nullptr);
+    controller.setModel(g_model);
+    controller.setGroupColumn(column, -1, 2);
+    controller.reset();
+    for (auto _ : state) {
+        // A change of a column that is not grouped: the rows are regrouped.
+        g_model->setData(g_model->index(g_model->randomRow(), 0), g_model->randomInt());
+        benchmark::DoNotOptimize(controller.groupCount());
+    }
+    state.counters["groups"] = controller.groupCount();
+}
+
+void groupFloor(benchmark::State &state, int column)
+{
+    if (column == 5)
+        g_model->fillPairs();
+    const std::vector<int> rows = orderBy(column);
+    QAbstractItemModel *model = opaqueModel();
+    for (auto _ : state) {
+        int groups = 0;
+        int previous = -1;
+        for (int row : rows) {
+            const int value = model->data(model->index(row, column)).toInt();
+            groups += value != previous;
+            previous = value;
+        }
+        benchmark::DoNotOptimize(groups);
+    }
+}
+
+// Footer summaries of five kinds, next to reading their cells once per row.
+
+void setFiveSummaries(GridModelController &controller)
+{
+    GridSummary *summary = controller.summary();
+    summary->beginUpdate();
+    summary->setFooterSummary(0, Qt::DisplayRole, 2); // minimum
+    summary->setFooterSummary(1, Qt::DisplayRole, 1); // sum
+    summary->setFooterSummary(3, Qt::DisplayRole, 4); // maximum
+    summary->setFooterSummary(4, Qt::DisplayRole, 16); // average
+    summary->setFooterSummary(5, Qt::DisplayRole, 8); // count
+    summary->endUpdate();
+}
+
+void summaryController(benchmark::State &state)
+{
+    GridModelController controller(nullptr);
+    controller.setModel(g_model);
+    setFiveSummaries(controller);
+    for (auto _ : state) {
+        controller.summary()->calculate();
+        benchmark::DoNotOptimize(controller.summary()->footerValue(1));
+    }
+}
+
+void summaryFloor(benchmark::State &state)
+{
+    const int columns[] = {0, 1, 3, 4, 5};
+    QAbstractItemModel *model = opaqueModel();
+    for (auto _ : state) {
+        double totals[5] = {};
+        const int rows = model->rowCount();
+        for (int row = 0; row < rows; ++row) {
+            for (int i = 0; i < 5; ++i)
+                totals[i] += model->data(model->index(row, columns[i])).toDouble();
+        }
+        benchmark::DoNotOptimize(totals);
+    }
+}
+
+// A press on a cell opens and closes an update that changes nothing.
+void emptyUpdateController(benchmark::State &state)
+{
+    GridModelController controller(nullptr);
+    controller.setModel(g_model);
+    setFiveSummaries(controller);
+    for (auto _ : state) {
+        controller.beginUpdate();
+        controller.endUpdate();
+        benchmark::DoNotOptimize(controller.summary()->footerValue(1));
+    }
+}
+
+// Expanding and collapsing every group of the rows / 2 groups of column 5.
+
+void expandCollapseController(benchmark::State &state)
+{
+    g_model->fillPairs();
+    GridModelController controller(nullptr);
+    controller.setModel(g_model);
+    controller.setGroupColumn(5, -1, 2);
+    controller.reset();
+    for (auto _ : state) {
+        controller.expandAll();
+        controller.collapseAll();
+        benchmark::DoNotOptimize(controller.rowCount());
+    }
+    state.counters["groups"] = controller.groupCount();
+}
+
+// The same flag and header-row passes over plain records.
+void expandCollapseFloor(benchmark::State &state)
+{
+    struct Record
+    {
+        int first, last, header;
+        bool expanded;
+    };
+    std::vector<Record> records(size_t(g_model->rowCount() / 2));
+    for (size_t i = 0; i < records.size(); ++i)
+        records[i] = {int(2 * i), int(2 * i + 1), -1, false};
+    for (auto _ : state) {
+        for (bool expanded : {true, false}) {
+            int last = -1;
+            for (Record &record : records) {
+                record.expanded = expanded;
+                record.header = last + 1;
+                last = expanded ? last + record.last - record.first + 2 : record.header;
+            }
+            benchmark::DoNotOptimize(last);
+        }
+    }
+}
+
+// Selecting every cell of the first rows and walking the selection. The heap
+// the walk takes is reported, to show it does not grow with the rows.
+
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+void selectAllController(benchmark::State &state)
+{
+    const int rows = qMin(int(state.range(0)), g_model->rowCount());
+    const int columns = int(state.range(1));
+    GridModelController controller(nullptr);
+    controller.setModel(g_model);
+    size_t grown = 0;
+    long cells = 0;
+    for (auto _ : state) {
+        const size_t before = heapInUse();
+        controller.setPendingSelection({Tavlon::GridSelectionRange(
+            &controller, controller.row(0)->cell(0), controller.row(rows - 1)->cell(columns - 1))});
+        controller.commitSelection();
+        cells = 0;
+        Tavlon::GridSelectedCells *selected = controller.selectedCells();
+        for (; !selected->atEnd(); selected->next())
+            ++cells;
+        grown = std::max(grown, heapInUse() > before ? heapInUse() - before : 0);
+        benchmark::DoNotOptimize(cells);
+        controller.clearSelection();
+    }
+    state.counters["cells"] = double(cells);
+    state.counters["heapBytes"] = double(grown);
+}
+
+void selectAllFloor(benchmark::State &state)
+{
+    const int rows = qMin(int(state.range(0)), g_model->rowCount());
+    const int columns = int(state.range(1));
+    for (auto _ : state) {
+        long cells = 0;
+        for (int row = 0; row < rows; ++row) {
+            for (int column = 0; column < columns; ++column)
+                benchmark::DoNotOptimize(cells += row + column);
+        }
+    }
+}
+
 // Prints each benchmark as it comes, and remembers the times for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -359,9 +589,15 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // With repetitions the medians stand for the runs.
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.error_occurred)
+                continue;
+            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type == Run::RT_Iteration && run.repetitions <= 1)
+                m_times[run.benchmark_name()] = seconds;
+            else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_times[run.run_name.str()] = seconds;
         }
     }
 
@@ -378,6 +614,15 @@ public:
             std::printf("%-12s %12.3f %12.3f\n", group.c_str(), proxy > 0 ? controller / proxy : 0.0,
                 floor > 0 ? controller / floor : 0.0);
         }
+    }
+
+    // A cell press's empty update as a share of a full summary calculation.
+    void printEmptyUpdateShare() const
+    {
+        const double empty = time("EmptyUpdate/Controller");
+        const double full = time("Summary5/Controller");
+        if (empty > 0 && full > 0)
+            std::printf("%-12s %11.4f%% of a full calculation\n", "EmptyUpdate", 100.0 * empty / full);
     }
 
 private:
@@ -437,11 +682,26 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("Remove10k/Controller", onSortedController<removeLoop>)->Unit(ms);
     benchmark::RegisterBenchmark("Remove10k/Proxy", onSortedProxy<removeLoop>)->Unit(ms);
     benchmark::RegisterBenchmark("Remove10k/Floor", onBareModel<removeLoop>)->Unit(ms);
+    benchmark::RegisterBenchmark("Group10/Controller", groupController, 4)->Unit(ms);
+    benchmark::RegisterBenchmark("Group10/Floor", groupFloor, 4)->Unit(ms);
+    benchmark::RegisterBenchmark("GroupHalf/Controller", groupController, 5)->Unit(ms);
+    benchmark::RegisterBenchmark("GroupHalf/Floor", groupFloor, 5)->Unit(ms);
+    benchmark::RegisterBenchmark("Summary5/Controller", summaryController)->Unit(ms);
+    benchmark::RegisterBenchmark("Summary5/Floor", summaryFloor)->Unit(ms);
+    benchmark::RegisterBenchmark("EmptyUpdate/Controller", emptyUpdateController)->Unit(us);
+    benchmark::RegisterBenchmark("ExpandCollapse/Controller", expandCollapseController)->Unit(ms);
+    benchmark::RegisterBenchmark("ExpandCollapse/Floor", expandCollapseFloor)->Unit(ms);
+    benchmark::RegisterBenchmark("SelectAll/Controller", selectAllController)
+        ->Args({100000, 10})
+        ->Args({g_rows, 10})
+        ->Unit(ms);
+    benchmark::RegisterBenchmark("SelectAll/Floor", selectAllFloor)->Args({100000, 10})->Args({g_rows, 10})->Unit(ms);
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios(
-        {"Build", "SortInt", "SortDouble", "SortText", "SortTwo", "SetData", "Insert10k", "Remove10k"});
+    reporter.printRatios({"Build", "SortInt", "SortDouble", "SortText", "SortTwo", "SetData", "Insert10k", "Remove10k",
+        "Group10", "GroupHalf", "Summary5", "ExpandCollapse"});
+    reporter.printEmptyUpdateShare();
     benchmark::Shutdown();
     return 0;
 }
