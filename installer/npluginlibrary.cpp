@@ -41,29 +41,27 @@ bool NPluginLibrary::load()
     m_getEntryPoints = reinterpret_cast<NP_GetEntryPointsFunc>(m_library.resolve("NP_GetEntryPoints"));
     m_initialize = reinterpret_cast<NP_InitializeFunc>(m_library.resolve("NP_Initialize"));
     m_shutdown = reinterpret_cast<NP_ShutdownFunc>(m_library.resolve("NP_Shutdown"));
-    if (!m_getEntryPoints || !m_initialize || !m_shutdown) {
-        m_getEntryPoints = nullptr;
-        m_initialize = nullptr;
-        m_shutdown = nullptr;
-        m_library.unload();
-        m_error = MissingEntryPoint;
-        return false;
-    }
+    if (!m_getEntryPoints || !m_initialize || !m_shutdown)
+        return failLoad(MissingEntryPoint);
 
     initBrowserFuncs(&m_browserFuncs);
 
     memset(&m_pluginFuncs, 0, sizeof(m_pluginFuncs));
     m_pluginFuncs.size = sizeof(m_pluginFuncs);
     m_pluginFuncs.version = 0;
-    if (m_getEntryPoints(&m_pluginFuncs) != NPERR_NO_ERROR || m_initialize(&m_browserFuncs) != NPERR_NO_ERROR) {
-        m_getEntryPoints = nullptr;
-        m_initialize = nullptr;
-        m_shutdown = nullptr;
-        m_library.unload();
-        m_error = EntryPointFailed;
-        return false;
-    }
+    if (m_getEntryPoints(&m_pluginFuncs) != NPERR_NO_ERROR || m_initialize(&m_browserFuncs) != NPERR_NO_ERROR)
+        return failLoad(EntryPointFailed);
     return true;
+}
+
+bool NPluginLibrary::failLoad(int error)
+{
+    m_getEntryPoints = nullptr;
+    m_initialize = nullptr;
+    m_shutdown = nullptr;
+    m_library.unload();
+    m_error = error;
+    return false;
 }
 
 void NPluginLibrary::shutdown()

@@ -44,6 +44,8 @@ public:
     const NPPluginFuncs *pluginFuncs() const { return &m_pluginFuncs; }
 
 private:
+    // Forgets the entry points, unloads the file and answers false.
+    bool failLoad(int error);
     Q_DISABLE_COPY(NPluginLibrary)
 
     QLibrary m_library;
