@@ -1086,7 +1086,7 @@ void GridModelController::buildGroups(bool restoring)
             group.m_expanded = restoring && !m_savedExpansion.isEmpty()
                 && m_savedExpansion.contains({group.m_value, group.m_column});
             open[size_t(level)] = group.m_index;
-            m_groups.append(group);
+            m_groups.append(std::move(group));
         }
         previous.swap(current);
     }
