@@ -151,21 +151,25 @@ void TestGridFocusSelection::lostFocus_data()
 {
     QTest::addColumn<bool>("grouped");
     QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("filtered"); // else the focused row is removed
     QTest::addColumn<int>("rowIndex");
     QTest::addColumn<int>("column");
-    QTest::newRow("without grouping it stays lost") << false << 2 << -1 << 1;
-    QTest::newRow("with grouping it moves to row 0") << true << 2 << 0 << 1;
-    QTest::newRow("with grouping and no columns it is cleared") << true << 0 << -1 << -1;
+    QTest::newRow("filtered out, without grouping it stays lost") << false << 2 << true << -1 << 1;
+    QTest::newRow("filtered out, with grouping it moves to row 0") << true << 2 << true << 0 << 1;
+    QTest::newRow("removed, without grouping it stays lost") << false << 2 << false << -1 << 1;
+    QTest::newRow("removed, with grouping it moves to row 0") << true << 2 << false << 0 << 1;
+    QTest::newRow("removed, with grouping and no columns it is cleared") << true << 0 << false << -1 << -1;
 }
 
 void TestGridFocusSelection::lostFocus()
 {
     QFETCH(bool, grouped);
     QFETCH(int, columns);
+    QFETCH(bool, filtered);
     QFETCH(int, rowIndex);
     QFETCH(int, column);
     auto *model = new VectorTableModel(columns, this);
-    model->appendRows({{"A"}, {"B"}, {"A"}});
+    model->appendRows({{"A", "keep"}, {"B", "keep"}, {"A", "keep"}});
     GridModelController controller(nullptr);
     controller.setModel(model);
     if (grouped) {
@@ -177,8 +181,15 @@ void TestGridFocusSelection::lostFocus()
     controller.setFocusedColumn(1);
     QVERIFY(controller.focusedRowIndex() >= 0);
     const int focused = controller.focusedRow()->modelRow();
-    // The focus keeps the removed row's number, which no row has any more.
-    QVERIFY(model->removeRows(focused, model->rowCount() - focused));
+    if (filtered) {
+        model->setValueSilently(focused, 1, "drop");
+        controller.filter()->addCondition(1, Qt::DisplayRole, "keep");
+        controller.reset();
+        QCOMPARE(controller.sortedPositionOf(focused), -1);
+    } else {
+        // The focus keeps the removed row's number, which no row has any more.
+        QVERIFY(model->removeRows(focused, model->rowCount() - focused));
+    }
     QCOMPARE(controller.focusedRowIndex(), rowIndex);
     QCOMPARE(controller.focusedColumn(), column);
 }
