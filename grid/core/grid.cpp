@@ -1,5 +1,6 @@
 #include "grid.h"
 
+#include "gridtableview.h"
 #include "gridviewbase.h"
 #include "gridviewgraphic.h"
 #include "gridviewoptions.h"
@@ -35,6 +36,8 @@ void Grid::setViewType(int type)
     delete m_view;
     m_view = nullptr;
     GridViewBase *view = nullptr;
+    if (type == TableView)
+        view = GridTableView::create(this);
     setView(view);
 }
 

@@ -148,6 +148,8 @@ protected:
     // Work to run at the end of the outermost update.
     void deferWork(int work) { m_deferredWork |= work; }
     int deferredWork() const { return m_deferredWork; }
+    // Drops the deferred work, for a view being destroyed.
+    void clearDeferredWork() { m_deferredWork = 0; }
     QList<GridColumnBase *> &visualColumnList() { return m_visualColumns; }
 
     virtual GridColumnBase *createColumn(int modelColumn, const QString &caption) = 0;

@@ -49,7 +49,7 @@ public:
     bool isSortingEnabled() const { return m_sortingEnabled; }
     void setSortingEnabled(bool enabled);
     bool isGroupingEnabled() const { return m_groupingEnabled; }
-    void setGroupingEnabled(bool enabled);
+    virtual void setGroupingEnabled(bool enabled);
 
     // Cells take font and colours from the model's roles.
     bool isModelDecoration() const { return m_modelDecoration; }

@@ -77,9 +77,11 @@ public slots:
     void scrollVerChanged(int value);
     void scrollHorChanged(int value);
 
-private:
+protected:
+    // Places the shown bars along the client area's right and bottom edges.
     void updateScrollBarsGeometry();
 
+private:
     GridGraphicPrimitiveScrollBar *m_verticalBar; // owned
     GridGraphicPrimitiveScrollBar *m_horizontalBar; // owned
     int m_scrollX = 0;

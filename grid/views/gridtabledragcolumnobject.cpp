@@ -1,0 +1,22 @@
+#include "gridtabledragcolumnobject.h"
+
+#include "gridtableview.h"
+
+namespace Tavlon {
+
+GridTableDragColumnObject::GridTableDragColumnObject(
+    GridTableView *view, const QPoint &pressPoint, GridColumnBase *column, GridGraphicPrimitive *source)
+    : GridDragDropObject(source)
+    , m_view(view)
+    , m_column(column)
+    , m_pressPoint(pressPoint)
+{
+    m_view->beginUpdate();
+}
+
+GridTableDragColumnObject::~GridTableDragColumnObject()
+{
+    m_view->endUpdate();
+}
+
+} // namespace Tavlon

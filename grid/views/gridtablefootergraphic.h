@@ -1,0 +1,29 @@
+#pragma once
+
+#include "gridfooterpanelgraphic.h"
+
+namespace Tavlon {
+
+class GridTableFooterSummaryGraphic;
+class GridTableView;
+
+// The footer of a table view below the rows, holding the footer summary row.
+class GridTableFooterGraphic : public GridFooterPanelGraphic
+{
+public:
+    explicit GridTableFooterGraphic(GridTableView *view);
+
+    GridTableView *tableView() const { return m_view; }
+    GridTableFooterSummaryGraphic *summaryGraphic() const { return m_summary; }
+
+    // Grid-line borders at the top, right and bottom.
+    void applyOptions() override;
+    // The summary row fills the footer right of the quick button.
+    virtual void layoutSummary();
+
+private:
+    GridTableView *m_view; // not owned
+    GridTableFooterSummaryGraphic *m_summary; // child primitive
+};
+
+} // namespace Tavlon

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "gridgrouppanelgraphic.h"
+
+namespace Tavlon {
+
+class GridColumnElementGraphic;
+class GridTableHeaderGraphic;
+class GridTableView;
+
+// The group-by panel of a table view's header. The header rebuilds its boxes
+// on every layout pass and places them as a staircase.
+class GridTableGroupPanelGraphic : public GridGroupPanelGraphic
+{
+public:
+    GridTableGroupPanelGraphic(GridTableView *view, GridTableHeaderGraphic *header);
+
+    GridTableHeaderGraphic *header() const { return m_header; }
+
+    // Deletes every box and empties the list.
+    void clearColumnGraphics();
+    // Appends a box made with this panel as parent.
+    void addColumnGraphic(GridColumnElementGraphic *box);
+
+private:
+    GridTableHeaderGraphic *m_header; // not owned; the parent
+};
+
+} // namespace Tavlon

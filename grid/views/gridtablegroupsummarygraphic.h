@@ -1,0 +1,25 @@
+#pragma once
+
+#include "gridtablesummarygraphicbase.h"
+
+namespace Tavlon {
+
+class GridTableVirtualRow;
+
+// The footer of a group, shown after the group's last row.
+class GridTableGroupSummaryGraphic : public GridTableSummaryGraphicBase
+{
+public:
+    GridTableGroupSummaryGraphic(GridTableVirtualRow *row, GridGraphicPrimitive *parent);
+
+    GridTableVirtualRow *virtualRow() const { return m_row; }
+
+    GridTableSummaryCellGraphic *createCell(GridTableColumnBase *column) override;
+    // The indent of the row the footer closes.
+    int indentWidth() const override;
+
+private:
+    GridTableVirtualRow *m_row; // not owned; owns this graphic
+};
+
+} // namespace Tavlon

@@ -1,0 +1,1451 @@
+#include "gridtableview.h"
+
+#include "grid.h"
+#include "gridcheckboxeditorrepository.h"
+#include "gridcontextmenu.h"
+#include "griddrawing.h"
+#include "grideditor.h"
+#include "grideditorrepositorybase.h"
+#include "gridfieldchoosercolumnproviderimpl.h"
+#include "gridfieldchooserwindow.h"
+#include "gridgraphicprimitivescrollbar.h"
+#include "gridmodelcontroller.h"
+#include "gridmodelrow.h"
+#include "gridnumericeditorrepository.h"
+#include "gridrowsgraphic.h"
+#include "gridsectionpainting.h"
+#include "gridstringeditorrepository.h"
+#include "gridtablecellgraphic.h"
+#include "gridtablecolumn.h"
+#include "gridtablecolumngraphic.h"
+#include "gridtablefootergraphic.h"
+#include "gridtablefootersummarygraphic.h"
+#include "gridtableheadergraphic.h"
+#include "gridtableviewfixeddecorgraphic.h"
+#include "gridtableviewgraphic.h"
+#include "gridtableviewoptions.h"
+#include "gridtablevirtualrow.h"
+#include "gridvirtualtableengine.h"
+#include "modeldatabinding.h"
+
+#include <QAbstractItemModel>
+#include <QMessageBox>
+
+#include <algorithm>
+
+namespace Tavlon {
+
+namespace {
+
+constexpr int DefaultColumnWidth = 65;
+constexpr int MinimumColumnWidth = 20;
+constexpr int GroupIndent = 20;
+constexpr int MaximumColumnWidth = 10000;
+
+} // namespace
+
+GridTableView *GridTableView::create(Grid *grid)
+{
+    auto *view = new GridTableView(grid);
+    view->createGraphics();
+    return view;
+}
+
+GridTableView::GridTableView(Grid *grid)
+    : GridViewBase(grid)
+{
+}
+
+GridTableView::~GridTableView()
+{
+    GridViewBase::beginUpdate();
+    cancelEditing();
+    removeColumns();
+    delete m_contextMenu;
+    m_contextMenu = nullptr;
+    delete m_engine;
+    m_engine = nullptr;
+    delete m_provider;
+    m_provider = nullptr;
+    clearDeferredWork();
+    GridViewBase::endUpdate();
+}
+
+GridTableViewOptions *GridTableView::options() const
+{
+    return static_cast<GridTableViewOptions *>(GridViewBase::options());
+}
+
+GridTableViewGraphic *GridTableView::tableViewGraphic() const
+{
+    return static_cast<GridTableViewGraphic *>(viewGraphic());
+}
+
+GridTableHeaderGraphic *GridTableView::tableHeaderGraphic() const
+{
+    return static_cast<GridTableHeaderGraphic *>(headerGraphic());
+}
+
+GridTableFooterGraphic *GridTableView::tableFooterGraphic() const
+{
+    return static_cast<GridTableFooterGraphic *>(footerGraphic());
+}
+
+GridTableColumn *GridTableView::addColumn(int modelColumn, const QString &caption)
+{
+    return qobject_cast<GridTableColumn *>(GridViewBase::addColumn(modelColumn, caption));
+}
+
+GridTableColumn *GridTableView::addColumnByName(const QString &name, const QString &caption)
+{
+    return qobject_cast<GridTableColumn *>(GridViewBase::addColumnByName(name, caption));
+}
+
+// Construction
+
+void GridTableView::createGraphics()
+{
+    m_provider = new GridFieldChooserColumnProviderImpl(this);
+    GridViewBase::createGraphics();
+    createContextMenu();
+    m_engine = new GridVirtualTableEngine(this);
+    GridViewGraphic *root = viewGraphic();
+    m_fixedDecor = new GridTableViewFixedDecorGraphic(this, root);
+    root->setFixedHorizontal(m_fixedDecor, true);
+    root->setFixedVertical(m_fixedDecor, true);
+    fieldChooserWindow()->addProvider(m_provider);
+    m_contentHeight = -1;
+}
+
+void GridTableView::createContextMenu()
+{
+    m_contextMenu = new GridContextMenu(grid());
+}
+
+GridColumnBase *GridTableView::createColumn(int modelColumn, const QString &caption)
+{
+    auto *column = new GridTableColumn(this, caption);
+    column->createDataBinding();
+    column->dataBinding()->setColumn(modelColumn);
+    return column;
+}
+
+GridViewOptions *GridTableView::createOptions()
+{
+    return new GridTableViewOptions(this);
+}
+
+GridViewGraphic *GridTableView::createViewGraphic()
+{
+    auto *root = new GridTableViewGraphic(this);
+    root->setLayer(-1);
+    return root;
+}
+
+GridHeaderPanelGraphic *GridTableView::createHeaderGraphic()
+{
+    auto *root = tableViewGraphic();
+    auto *header = new GridTableHeaderGraphic(root, this);
+    root->setFixedHorizontal(header, true);
+    root->setFixedVertical(header, true);
+    return header;
+}
+
+GridFooterPanelGraphic *GridTableView::createFooterGraphic()
+{
+    auto *footer = new GridTableFooterGraphic(this);
+    GridViewGraphic *root = viewGraphic();
+    root->setFixedHorizontal(footer, true);
+    root->setFixedVertical(footer, true);
+    footer->setLayer(105);
+    return footer;
+}
+
+GridRowsGraphic *GridTableView::createRowsGraphic()
+{
+    auto *rows = new GridRowsGraphic(this);
+    GridViewGraphic *root = viewGraphic();
+    root->setFixedHorizontal(rows, true);
+    root->setFixedVertical(rows, true);
+    rows->setLayer(-1);
+    return rows;
+}
+
+void GridTableView::columnAdded(GridColumnBase *column)
+{
+    Q_ASSERT(qobject_cast<GridTableColumn *>(column));
+    Q_UNUSED(column);
+}
+
+// Updates
+
+void GridTableView::beginUpdate()
+{
+    GridViewBase::beginUpdate();
+}
+
+void GridTableView::endUpdate()
+{
+    GridViewBase::endUpdate();
+    if (!isUpdating() && viewGraphic())
+        viewGraphic()->update();
+}
+
+void GridTableView::columnsChanged()
+{
+    if (isUpdating()) {
+        deferWork(ColumnsWork);
+        return;
+    }
+    m_contentHeight = -1;
+    if (GridViewGraphic *root = viewGraphic()) {
+        root->updateLayout();
+        root->updateLayout();
+    }
+    updateLayout(true);
+    emit columnsUpdated(this);
+}
+
+void GridTableView::controllerChanged()
+{
+    if (isUpdating()) {
+        deferWork(ControllerWork);
+        // The controller's rows are new; the row slots must not read the old ones until they rebind.
+        if (m_engine)
+            m_engine->markRowsStale();
+        return;
+    }
+    m_contentHeight = -1;
+    if (m_engine)
+        m_engine->clearRows();
+    if (GridViewGraphic *root = viewGraphic()) {
+        root->updateLayout();
+        root->updateLayout();
+    }
+    if (!(deferredWork() & ColumnsWork))
+        updateLayout(false);
+    GridModelController *controller = this->controller();
+    const int focused = controller->focusedRowIndex();
+    if (focused != -1) {
+        ensureRowVisible(0, focused);
+        selectRange(focused, focused, controller->focusedColumn(), controller->focusedColumn(), Qt::NoModifier);
+    }
+}
+
+// Columns
+
+bool GridTableView::isColumnShown(GridColumnBase *column)
+{
+    return isColumnVisible(column) && isParentVisible(column);
+}
+
+bool GridTableView::isColumnVisible(GridColumnBase *column) const
+{
+    auto *tableColumn = static_cast<GridTableColumnBase *>(column);
+    return column->columnGraphic() && tableColumn->visibleFlag();
+}
+
+void GridTableView::setColumnVisible(GridColumnBase *base, bool visible)
+{
+    auto *column = static_cast<GridTableColumnBase *>(base);
+    GridTableHeaderGraphic *header = tableHeaderGraphic();
+    if (!header)
+        return;
+    GridViewUpdateLocker lock(this);
+    const bool headerVisible = options()->isColumnHeaderVisible();
+    if (visible) {
+        GridTableColumnGraphic *section = column->headerGraphic();
+        if (section) {
+            section->setVisible(headerVisible);
+        } else {
+            section = header->createColumnGraphic(column);
+            section->setWidth(column->clampWidth(column->width()));
+            if (m_engine) {
+                m_engine->addColumnCells(column);
+                m_engine->columnChanged(column);
+            }
+            if (GridTableFooterGraphic *footer = tableFooterGraphic()) {
+                footer->summaryGraphic()->addCell(column);
+                footer->summaryGraphic()->columnChanged(column);
+            }
+            section->setVisible(headerVisible);
+        }
+    } else {
+        if (m_editingColumn != -1 && this->column(m_editingColumn) == column && !stopEditing())
+            cancelEditing();
+        if (GridTableColumnGraphic *section = column->headerGraphic()) {
+            if (m_engine)
+                m_engine->removeColumnCells(column);
+            if (GridTableFooterGraphic *footer = tableFooterGraphic())
+                footer->summaryGraphic()->removeCell(column);
+            column->m_width = section->width();
+            header->removeColumnGraphic(section);
+        }
+    }
+    deferWork(ColumnsWork);
+}
+
+void GridTableView::columnAlignmentChanged(GridColumnBase *column)
+{
+    auto *tableColumn = qobject_cast<GridTableColumn *>(column);
+    if (!tableColumn)
+        return;
+    if (GridEditorRepositoryBase *repository = tableColumn->editorRepository())
+        repository->setAlignment(column->textAlignment());
+}
+
+int GridTableView::groupIndex(GridColumnBase *column) const
+{
+    return m_groupedColumns.indexOf(qobject_cast<GridTableColumn *>(column));
+}
+
+void GridTableView::setColumnGroupIndex(GridColumnBase *base, int index, bool flagA, bool flagB)
+{
+    auto *column = qobject_cast<GridTableColumn *>(base);
+    if (!column)
+        return;
+    GridViewUpdateLocker lock(this);
+    const int old = groupIndex(column);
+    if (old == index)
+        return;
+    int position = index;
+    if (index != -1) {
+        position = std::min(std::max(index, 0), int(m_groupedColumns.size()));
+        if (old != -1) {
+            position = std::min(position, int(m_groupedColumns.size()) - 1);
+            m_groupedColumns.move(old, position);
+        } else {
+            m_groupedColumns.insert(position, column);
+        }
+    } else if (old >= 0) {
+        m_groupedColumns.removeAt(old);
+    }
+    applyColumnGroupIndex(column, position, flagA, flagB);
+}
+
+GridTableColumn *GridTableView::groupColumn(int position) const
+{
+    return position >= 0 && position < m_groupedColumns.size() ? m_groupedColumns.at(position) : nullptr;
+}
+
+void GridTableView::ungroupAll()
+{
+    GridViewUpdateLocker lock(this);
+    while (!m_groupedColumns.isEmpty())
+        m_groupedColumns.last()->setGroupIndex(-1);
+}
+
+int GridTableView::columnRowHeight(GridColumnBase *)
+{
+    const GridTableViewOptions *options = this->options();
+    return std::max(sectionHeight(grid()->style(), options->font()), options->minimumHeaderHeight());
+}
+
+bool GridTableView::saveLayout(QXmlStreamWriter &)
+{
+    // The layout document is not supported by this view yet.
+    return false;
+}
+
+bool GridTableView::loadLayout(QXmlStreamReader &)
+{
+    return false;
+}
+
+GridTableColumnBase *GridTableView::firstVisibleColumn() const
+{
+    return nextVisibleColumn(nullptr);
+}
+
+GridTableColumnBase *GridTableView::lastVisibleColumn() const
+{
+    return previousVisibleColumn(nullptr);
+}
+
+GridTableColumnBase *GridTableView::nextVisibleColumn(GridTableColumnBase *column) const
+{
+    const QList<GridColumnBase *> &columns = visualColumns();
+    int i = column ? columns.indexOf(column) + 1 : 0;
+    if (column && i == 0)
+        return nullptr;
+    auto *self = const_cast<GridTableView *>(this);
+    for (; i < columns.size(); ++i) {
+        if (self->isColumnShown(columns.at(i)))
+            return static_cast<GridTableColumnBase *>(columns.at(i));
+    }
+    return nullptr;
+}
+
+GridTableColumnBase *GridTableView::previousVisibleColumn(GridTableColumnBase *column) const
+{
+    const QList<GridColumnBase *> &columns = visualColumns();
+    int i = column ? columns.indexOf(column) - 1 : columns.size() - 1;
+    auto *self = const_cast<GridTableView *>(this);
+    for (; i >= 0; --i) {
+        if (self->isColumnShown(columns.at(i)))
+            return static_cast<GridTableColumnBase *>(columns.at(i));
+    }
+    return nullptr;
+}
+
+GridTableColumnBase *GridTableView::nextSiblingColumn(GridTableColumnBase *column) const
+{
+    return nextVisibleColumn(column);
+}
+
+GridTableColumnBase *GridTableView::previousSiblingColumn(GridTableColumnBase *column) const
+{
+    if (!visualColumns().contains(column))
+        return nullptr;
+    return previousVisibleColumn(column);
+}
+
+bool GridTableView::isParentVisible(GridColumnBase *) const
+{
+    return true;
+}
+
+int GridTableView::columnVisualIndex(GridColumnBase *column) const
+{
+    return visualColumns().indexOf(column);
+}
+
+void GridTableView::setColumnVisualIndex(GridColumnBase *column, int index)
+{
+    QList<GridColumnBase *> &columns = visualColumnList();
+    const int from = columns.indexOf(column);
+    if (from < 0 || index < 0 || index >= columns.size())
+        return;
+    GridViewUpdateLocker lock(this);
+    columns.move(from, index);
+    deferWork(ColumnsWork);
+}
+
+int GridTableView::columnRowSpan(GridColumnBase *) const
+{
+    return 1;
+}
+
+void GridTableView::setColumnRowSpan(GridColumnBase *, int) { }
+
+int GridTableView::columnRowIndex(GridColumnBase *) const
+{
+    return 0;
+}
+
+GridTableColumnBase *GridTableView::leftSizingColumn(GridTableColumnBase *column) const
+{
+    GridTableColumnBase *previous = previousSiblingColumn(column);
+    if (previous && column->fixedKind() == GridTableColumnBase::FixedRight
+        && previous->fixedKind() != GridTableColumnBase::FixedRight)
+        return nullptr;
+    return previous;
+}
+
+GridTableColumnBase *GridTableView::rightSizingColumn(GridTableColumnBase *column) const
+{
+    return column;
+}
+
+bool GridTableView::isColumnRowResizable(GridColumnBase *) const
+{
+    return false;
+}
+
+bool GridTableView::isColumnResizable(GridTableColumnBase *column) const
+{
+    if (!isColumnSizingAllowed(column))
+        return false;
+    return !(column->isLastVisible() && options()->isColumnAutoWidth());
+}
+
+int GridTableView::columnFixedKind(GridTableColumnBase *column) const
+{
+    return column->m_fixedKind;
+}
+
+void GridTableView::fixedColumnBounds(GridTableColumnBase **lastLeft, GridTableColumnBase **firstRight) const
+{
+    *lastLeft = nullptr;
+    *firstRight = nullptr;
+    auto *self = const_cast<GridTableView *>(this);
+    for (GridColumnBase *base : visualColumns()) {
+        if (!self->isColumnShown(base))
+            continue;
+        auto *column = static_cast<GridTableColumnBase *>(base);
+        if (column->m_fixedKind == GridTableColumnBase::FixedLeft)
+            *lastLeft = column;
+        else if (column->m_fixedKind == GridTableColumnBase::FixedRight && !*firstRight)
+            *firstRight = column;
+    }
+}
+
+void GridTableView::setColumnFixedKind(GridTableColumnBase *column, int kind)
+{
+    if (column->m_fixedKind == kind)
+        return;
+    GridViewUpdateLocker lock(this);
+    GridTableColumnBase *lastLeft = nullptr;
+    GridTableColumnBase *firstRight = nullptr;
+    fixedColumnBounds(&lastLeft, &firstRight);
+    int target = -1;
+    if (kind == GridTableColumnBase::FixedLeft) {
+        target = lastLeft ? columnVisualIndex(lastLeft) + 1 : 0;
+        if (lastLeft && columnVisualIndex(column) < target)
+            --target;
+    } else if (kind == GridTableColumnBase::FixedRight) {
+        target = firstRight ? columnVisualIndex(firstRight) - 1 : lastVisualIndex(column);
+        if (firstRight && columnVisualIndex(column) > columnVisualIndex(firstRight))
+            ++target;
+    } else if (column->m_fixedKind == GridTableColumnBase::FixedRight && firstRight) {
+        target = columnVisualIndex(firstRight) - 1;
+    } else if (column->m_fixedKind == GridTableColumnBase::FixedLeft && lastLeft) {
+        target = columnVisualIndex(lastLeft) + 1;
+    }
+    if (target != -1) {
+        target = std::min(std::max(target, 0), columnCount() - 1);
+        setColumnVisualIndex(column, target);
+    }
+    column->m_fixedKind = kind;
+    if (GridTableColumnGraphic *section = column->headerGraphic())
+        section->updateFixedKind();
+    if (qobject_cast<GridTableColumn *>(column)) {
+        if (m_engine)
+            m_engine->columnChanged(column);
+        if (GridTableFooterGraphic *footer = tableFooterGraphic())
+            footer->summaryGraphic()->columnChanged(column);
+    }
+    deferWork(ColumnsWork);
+}
+
+void GridTableView::collectVisibleColumns(GridTableColumnBase *, QList<GridTableColumnBase *> *list) const
+{
+    auto *self = const_cast<GridTableView *>(this);
+    for (GridColumnBase *column : visualColumns()) {
+        if (self->isColumnShown(column))
+            list->append(static_cast<GridTableColumnBase *>(column));
+    }
+}
+
+int GridTableView::lastVisualIndex(GridTableColumnBase *) const
+{
+    return columnCount() - 1;
+}
+
+void GridTableView::setColumnWidth(GridTableColumnBase *column, int width)
+{
+    GridViewUpdateLocker lock(this);
+    if (width < column->minWidth() || width > column->maxWidth() || width == column->width())
+        return;
+    column->setWidth(width);
+    deferWork(ColumnsWork);
+    columnWidthChanged(column);
+}
+
+void GridTableView::columnWidthChanged(GridTableColumnBase *column)
+{
+    if (!options()->isColumnAutoWidth()) {
+        resetRowHeightCache();
+        return;
+    }
+    QList<GridTableColumnBase *> siblings;
+    collectVisibleColumns(column, &siblings);
+    if (distributeColumnWidths(siblings, columnVisualIndex(column), availableColumnWidth(column)))
+        resetRowHeightCache();
+}
+
+bool GridTableView::distributeColumnWidths(const QList<GridTableColumnBase *> &columns, int fromIndex, int available)
+{
+    struct Entry
+    {
+        int minimum;
+        int width;
+        int result;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(columns.size()));
+    int total = 0;
+    for (int i = 0; i < columns.size(); ++i) {
+        GridTableColumnBase *column = columns.at(i);
+        const int width = column->headerGraphic() ? column->headerGraphic()->width() : column->width();
+        const bool free = i > fromIndex && (isColumnSizingAllowed(column) || columnHasGroupIndent(column));
+        entries.push_back({column->minWidth(), width, free ? -1 : width});
+        total += width;
+        if (!free)
+            available -= width;
+    }
+    for (const Entry &entry : entries) {
+        if (entry.result != -1)
+            total -= entry.width;
+    }
+    // Pin the entries whose share falls to their minimum, then share the rest out.
+    bool pinning = true;
+    while (total > 0) {
+        bool pinned = false;
+        int sum = 0;
+        int nextAvailable = available;
+        int nextTotal = total;
+        for (Entry &entry : entries) {
+            if (entry.result != -1)
+                continue;
+            const int share = mulDiv(sum + entry.width, available, total) - mulDiv(sum, available, total);
+            sum += entry.width;
+            if (!pinning) {
+                entry.result = share;
+            } else if (share <= entry.minimum) {
+                entry.result = entry.minimum;
+                nextAvailable -= entry.minimum;
+                nextTotal -= entry.width;
+                pinned = true;
+            }
+        }
+        if (!pinning)
+            break;
+        if (!pinned)
+            pinning = false;
+        available = nextAvailable;
+        total = nextTotal;
+    }
+    bool changed = false;
+    const int groups = controller()->groupColumnCount();
+    for (int i = 0; i < columns.size(); ++i) {
+        const Entry &entry = entries[size_t(i)];
+        if (entry.result == -1)
+            continue;
+        GridTableColumnBase *column = columns.at(i);
+        int result = entry.result;
+        if (columnHasGroupIndent(column) && result - GroupIndent * groups < column->minWidth())
+            result -= GroupIndent * groups;
+        const int before = column->headerGraphic() ? column->headerGraphic()->width() : column->width();
+        column->setWidth(result);
+        const int after = column->headerGraphic() ? column->headerGraphic()->width() : column->width();
+        changed |= before != after;
+    }
+    return changed;
+}
+
+int GridTableView::availableColumnWidth(GridTableColumnBase *) const
+{
+    return dataAreaWidth();
+}
+
+int GridTableView::dataAreaWidth() const
+{
+    GridTableViewGraphic *root = tableViewGraphic();
+    return root ? root->viewRect().width() - quickButtonWidth() : 0;
+}
+
+int GridTableView::columnMinWidth(const GridTableColumnBase *column) const
+{
+    if (columnHasGroupIndent(column))
+        return MinimumColumnWidth + GroupIndent * controller()->groupColumnCount();
+    return MinimumColumnWidth;
+}
+
+int GridTableView::columnMaxWidth(const GridTableColumnBase *column) const
+{
+    auto *self = const_cast<GridTableColumnBase *>(column);
+    if (!options()->isColumnAutoWidth() || !isColumnSizingAllowed(self))
+        return MaximumColumnWidth;
+    int width = availableColumnWidth(self);
+    QList<GridTableColumnBase *> siblings;
+    collectVisibleColumns(self, &siblings);
+    const int at = siblings.indexOf(self);
+    for (int i = 0; i < siblings.size(); ++i) {
+        if (i == at)
+            continue;
+        GridTableColumnBase *sibling = siblings.at(i);
+        if (at == -1 || i < at)
+            width -= sibling->headerGraphic() ? sibling->headerGraphic()->width() : sibling->width();
+        else
+            width -= sibling->minWidth();
+    }
+    return std::max(width, columnMinWidth(column));
+}
+
+void GridTableView::updateScrollableViewport()
+{
+    if (GridTableHeaderGraphic *header = tableHeaderGraphic())
+        updateFixedBands(header->fixedLeftWidth(), header->fixedRightWidth());
+}
+
+int GridTableView::quickButtonWidth() const
+{
+    GridTableHeaderGraphic *header = tableHeaderGraphic();
+    return header ? header->quickButtonWidth() : 0;
+}
+
+bool GridTableView::isColumnRemovingAllowed(GridColumnBase *column) const
+{
+    auto *tableColumn = qobject_cast<GridTableColumn *>(column);
+    return tableColumn && options()->isColumnRemovingEnabled() && tableColumn->isRemovingEnabled();
+}
+
+bool GridTableView::isColumnDraggingAllowed(GridColumnBase *column) const
+{
+    auto *tableColumn = qobject_cast<GridTableColumn *>(column);
+    return tableColumn && options()->isColumnDraggingEnabled() && tableColumn->isDraggingEnabled();
+}
+
+bool GridTableView::isColumnSizingAllowed(GridColumnBase *column) const
+{
+    auto *tableColumn = qobject_cast<GridTableColumn *>(column);
+    return tableColumn && options()->isColumnSizingEnabled() && tableColumn->isSizingEnabled();
+}
+
+bool GridTableView::isColumnGroupingAllowed(GridColumnBase *column) const
+{
+    auto *tableColumn = qobject_cast<GridTableColumn *>(column);
+    return tableColumn && options()->isColumnGroupingEnabled() && tableColumn->isGroupingEnabled();
+}
+
+bool GridTableView::columnHasGroupIndent(const GridColumnBase *column) const
+{
+    return controller()->isGrouped() && static_cast<const GridTableColumnBase *>(column)->isFirstVisible();
+}
+
+int GridTableView::rowLineCount() const
+{
+    return 1;
+}
+
+void GridTableView::destroyColumnEditors(GridTableColumnBase *column)
+{
+    if (m_engine)
+        m_engine->destroyEditors(column);
+}
+
+// Rows and scrolling
+
+int GridTableView::rowCount() const
+{
+    return controller()->rowCount();
+}
+
+GridModelRow *GridTableView::rowByIndex(int index) const
+{
+    return controller()->row(index);
+}
+
+int GridTableView::focusedRowIndex() const
+{
+    return controller()->focusedRowIndex();
+}
+
+int GridTableView::focusedColumn() const
+{
+    return controller()->focusedColumn();
+}
+
+int GridTableView::columnHeaderHeight() const
+{
+    GridTableHeaderGraphic *header = tableHeaderGraphic();
+    return header ? header->columnAreaHeight() : 0;
+}
+
+int GridTableView::dataRowHeight() const
+{
+    return columnHeaderHeight() + rowLineCount() * options()->horizontalLineWidth();
+}
+
+int GridTableView::groupRowHeight() const
+{
+    const GridTableViewOptions *options = this->options();
+    int height = sectionHeight(grid()->style(), options->font());
+    int line = options->horizontalLineWidth();
+    if (options->appearanceStyle() == 1) {
+        height += 13;
+        line += 1;
+    }
+    return std::max(height, options->minimumGroupRowHeight()) + line;
+}
+
+int GridTableView::summaryRowHeight() const
+{
+    return columnHeaderHeight() + (rowLineCount() + 1) * 4;
+}
+
+int GridTableView::rowIndentWidth(const GridModelRow *row) const
+{
+    int levels = row->groupLevel();
+    if (!row->isGroupRow() && options()->appearanceStyle() != 1)
+        ++levels;
+    return GroupIndent * levels;
+}
+
+QRect GridTableView::rowsAreaRect(const QSize &viewSize) const
+{
+    GridTableHeaderGraphic *header = tableHeaderGraphic();
+    const int place = options()->newRowPlace();
+    const int newRowHeight = m_engine ? m_engine->newRow()->rect().height() : 0;
+    int top = header ? header->geometry().bottom() + 1 : 0;
+    if (place == 1)
+        top += newRowHeight;
+    int footer = footerGraphic() ? footerGraphic()->height() : 0;
+    if (place == 2)
+        footer += newRowHeight;
+    const int bottom = viewSize.height() - top - footer < 0 ? top - 1 : viewSize.height() - footer - 1;
+    return QRect(QPoint(0, top), QPoint(contentWidth() - 1, bottom));
+}
+
+int GridTableView::rowHeightWithFooters(const GridModelRow *row)
+{
+    if (!m_engine || !row)
+        return 0;
+    return m_engine->rowHeightWithFooters(
+        row, dataRowHeight(), groupRowHeight(), summaryRowHeight(), options()->isGroupFootersVisible());
+}
+
+int GridTableView::contentWidth() const
+{
+    GridTableViewGraphic *root = tableViewGraphic();
+    return root ? root->contentSize().width() : 0;
+}
+
+QRect GridTableView::footerRect() const
+{
+    return footerGraphic() ? footerGraphic()->geometry() : QRect();
+}
+
+int GridTableView::contentHeight()
+{
+    if (m_contentHeight >= 0)
+        return m_contentHeight;
+    if (!m_engine)
+        return 0;
+    const int data = dataRowHeight();
+    const int group = groupRowHeight();
+    const int summary = summaryRowHeight();
+    const bool footers = options()->isGroupFootersVisible();
+    GridModelController *controller = this->controller();
+    int top = 0;
+    const int count = controller->rowCount();
+    for (int i = 0; i < count; ++i) {
+        GridModelRow *row = controller->row(i);
+        row->setTop(top);
+        top += m_engine->rowHeightWithFooters(row, data, group, summary, footers);
+    }
+    m_contentHeight = top;
+    return m_contentHeight;
+}
+
+void GridTableView::setHorizontalOffset(int x)
+{
+    if (GridTableHeaderGraphic *header = tableHeaderGraphic())
+        header->setScrollX(x);
+    if (GridRowsGraphic *rows = rowsGraphic())
+        rows->setScrollX(x);
+    if (m_engine)
+        m_engine->setScrollX(x);
+    if (GridTableFooterGraphic *footer = tableFooterGraphic())
+        footer->summaryGraphic()->setScrollX(x);
+}
+
+void GridTableView::updateLayout(bool relayoutRows)
+{
+    // A pass started from within a pass (an editor's handler, the first focus) runs once afterwards.
+    if (m_layoutDepth > 0) {
+        m_layoutPending = true;
+        m_pendingRelayoutRows |= relayoutRows;
+        return;
+    }
+    ++m_layoutDepth;
+    runLayoutPass(relayoutRows);
+    while (m_layoutPending) {
+        m_layoutPending = false;
+        const bool relayout = m_pendingRelayoutRows;
+        m_pendingRelayoutRows = false;
+        runLayoutPass(relayout);
+    }
+    --m_layoutDepth;
+}
+
+void GridTableView::runLayoutPass(bool relayoutRows)
+{
+    GridRowsGraphic *rows = rowsGraphic();
+    GridTableViewGraphic *root = tableViewGraphic();
+    if (!m_engine || !rows || rows->height() == 0)
+        return;
+    GridModelController *controller = this->controller();
+    const int scroll = root->scrollY();
+    int first = 0;
+    int offset = 0;
+    if (options()->scrollRowMode() == 1) {
+        contentHeight();
+        first = controller->rowIndexAt(scroll);
+        if (first < 0)
+            return;
+        offset = scroll - controller->row(first)->top();
+    } else {
+        first = scroll / GridTableViewGraphic::RowScrollUnit;
+    }
+    m_engine->beginLayout(0, contentWidth(), rows->height(), offset, relayoutRows);
+    const int count = controller->rowCount();
+    for (int i = first; i < count; ++i) {
+        if (!m_engine->addRow(controller->row(i)))
+            break;
+    }
+    m_engine->endLayout();
+
+    if (controller->focusedRowIndex() == -1 && controller->rowCount() > 0 && columnCount() > 0) {
+        if (GridTableColumnBase *column = firstVisibleColumn())
+            setFocusedCell(0, column->columnIndex(), Qt::NoModifier, 0);
+    }
+}
+
+bool GridTableView::ensureRowVisible(int fromIndex, int toIndex)
+{
+    GridModelRow *row = controller()->row(toIndex);
+    if (!row)
+        return false;
+    if (m_engine && m_engine->isRowFullyVisible(row)) {
+        if (!isUpdating() && rowsGraphic())
+            rowsGraphic()->update();
+        return true;
+    }
+    scrollToRow(row, fromIndex >= toIndex);
+    return true;
+}
+
+GridModelRow *GridTableView::rowAtPageDistance(int index, bool backwards, int *remaining)
+{
+    GridModelController *controller = this->controller();
+    *remaining = rowsGraphic() ? rowsGraphic()->height() : 0;
+    GridModelRow *row = controller->row(index);
+    const int last = controller->rowCount() - 1;
+    while (row) {
+        *remaining -= rowHeightWithFooters(row);
+        if (*remaining < 0)
+            break;
+        const int next = backwards ? row->index() - 1 : row->index() + 1;
+        if (next < 0 || next > last)
+            break;
+        row = controller->row(next);
+    }
+    return row;
+}
+
+void GridTableView::scrollToRow(GridModelRow *row, bool upwards)
+{
+    GridTableViewGraphic *root = tableViewGraphic();
+    if (!root || !row)
+        return;
+    GridModelRow *reached = row;
+    int remaining = 0;
+    if (!upwards)
+        reached = rowAtPageDistance(row->index(), true, &remaining);
+    if (!reached)
+        return;
+    int position = 0;
+    if (options()->scrollRowMode() == 1) {
+        if (reached->top() == -1) {
+            m_contentHeight = -1;
+            root->updateScrollBars();
+            contentHeight();
+        }
+        position = reached->top();
+        if (remaining < 0)
+            position -= remaining;
+    } else {
+        int index = reached->index();
+        if (!upwards && index < row->index() && index < rowCount() - 1 && remaining < 0)
+            ++index;
+        position = index * GridTableViewGraphic::RowScrollUnit;
+    }
+    root->verticalScrollBar()->setValue(position);
+}
+
+bool GridTableView::ensureColumnVisible(GridColumnBase *column) const
+{
+    GridColumnGraphic *section = column ? column->columnGraphic() : nullptr;
+    if (!section)
+        return false;
+    int left = section->geometry().left();
+    int right = section->geometry().right();
+    if (!section->isFixedHorizontal()) {
+        const int scroll = tableViewGraphic()->scrollX();
+        left -= scroll;
+        right -= scroll;
+    }
+    // The data area runs from the quick button's right to the view's right edge.
+    return left >= quickButtonWidth() && right + 1 <= quickButtonWidth() + dataAreaWidth();
+}
+
+void GridTableView::updateFixedBands(int leftWidth, int rightWidth)
+{
+    if (leftWidth < 0 && rightWidth <= 0)
+        return;
+    GridTableViewGraphic *root = tableViewGraphic();
+    const QRect band(QPoint(leftWidth, 0), QPoint(root->viewRect().width() - 1 - rightWidth, root->height() - 1));
+    tableHeaderGraphic()->viewport()->setRect(band);
+    const QRect shifted = band.translated(-quickButtonWidth(), 0);
+    rowsGraphic()->viewport()->setRect(shifted);
+    if (m_engine)
+        m_engine->setViewportRect(shifted);
+    if (GridTableFooterGraphic *footer = tableFooterGraphic())
+        footer->summaryGraphic()->setViewportRect(shifted);
+    if (rightWidth > 0)
+        updateLayout(true);
+}
+
+bool GridTableView::autoHeightLineCount(int *lines) const
+{
+    if (!options()->isRowAutoHeight())
+        return false;
+    *lines = 0;
+    auto *self = const_cast<GridTableView *>(this);
+    for (GridColumnBase *column : visualColumns()) {
+        if (!self->isColumnShown(column))
+            continue;
+        if (columnRowSpan(column) > 1)
+            return false;
+        *lines = std::max(*lines, columnRowIndex(column) + 1);
+    }
+    return true;
+}
+
+void GridTableView::resetRowHeightCache()
+{
+    if (!m_engine)
+        return;
+    int lines = 0;
+    QAbstractItemModel *model = this->model();
+    if (!model || !autoHeightLineCount(&lines)) {
+        m_engine->resetLineHeights(0, 0);
+        return;
+    }
+    // Model rows are counted under the controller's root.
+    m_engine->resetLineHeights(lines, model->rowCount(controller()->rootIndex()));
+    m_contentHeight = -1;
+}
+
+void GridTableView::updateRowHeightCache()
+{
+    if (!m_engine || !options()->isRowAutoHeight() || !model())
+        return;
+    int lines = 0;
+    const bool applicable = autoHeightLineCount(&lines);
+    const int rows = model()->rowCount(controller()->rootIndex());
+    if ((applicable ? lines : 0) != m_engine->lineCount() || rows != m_engine->lineHeightRows())
+        resetRowHeightCache();
+}
+
+void GridTableView::measureRowHeights(const GridModelRow *row, int *lineHeights)
+{
+    const int indent = rowIndentWidth(row);
+    for (int i = 0; i < columnCount(); ++i) {
+        auto *column = qobject_cast<GridTableColumn *>(this->column(i));
+        if (!column || !isColumnShown(column))
+            continue;
+        QVariant value;
+        if (!column->dataBinding()->getValue(row, column->dataBinding()->displayRole(), value))
+            continue;
+        GridEditorRepositoryBase *repository = column->editorRepository();
+        int height = repository ? repository->heightHint(column->width() - indent, value) : -1;
+        if (GridColumnGraphic *section = column->columnGraphic())
+            height = std::max(height, section->height());
+        int &entry = lineHeights[columnRowIndex(column)];
+        entry = std::max(entry, height);
+    }
+}
+
+// Focus, selection and editing
+
+void GridTableView::setEditValue(const QVariant &value, bool modified)
+{
+    m_editValue = value;
+    m_modified = modified;
+}
+
+void GridTableView::clearEditingState()
+{
+    m_editingRow = -1;
+    m_editingColumn = -1;
+    m_modified = false;
+}
+
+bool GridTableView::setFocusedCell(int rowIndex, int columnIndex, Qt::KeyboardModifiers modifiers, int trigger)
+{
+    GridModelController *controller = this->controller();
+    GridViewUpdateLocker viewLock(this);
+    controller->beginUpdate();
+    ++m_focusNesting;
+    struct Exit
+    {
+        GridModelController *controller;
+        int *nesting;
+        ~Exit()
+        {
+            --*nesting;
+            controller->endUpdate();
+        }
+    } exit {controller, &m_focusNesting};
+
+    const int oldRow = controller->focusedRowIndex();
+    const int oldColumn = controller->focusedColumn();
+    const bool rowChanged = rowIndex != oldRow;
+    const bool columnChanged = columnIndex != oldColumn;
+
+    if (isEditing() && (rowChanged || columnChanged) && !commitEditValue())
+        return false;
+
+    controller->setFocusedRowIndex(rowIndex);
+    controller->setFocusedColumn(columnIndex);
+
+    if (rowChanged || columnChanged) {
+        if (rowChanged)
+            ensureRowVisible(oldRow, rowIndex);
+        const bool multiple = options()->isMultiSelection();
+        if (!multiple) {
+            m_anchorRow = -1;
+            m_anchorColumn = -1;
+        }
+        const bool shift = modifiers & Qt::ShiftModifier;
+        const bool control = modifiers & Qt::ControlModifier;
+        int fromRow = rowIndex;
+        int fromColumn = columnIndex;
+        if (shift) {
+            fromRow = m_anchorRow == -1 ? rowIndex : m_anchorRow;
+            fromColumn = m_anchorColumn == -1 ? columnIndex : m_anchorColumn;
+        }
+        int toRow = rowIndex;
+        int toColumn = columnIndex;
+        if (control) {
+            toRow = m_anchorRow == -1 ? rowIndex : m_anchorRow;
+            toColumn = m_anchorColumn == -1 ? columnIndex : m_anchorColumn;
+        }
+        selectRange(fromRow, toRow, fromColumn, toColumn, modifiers);
+        if (multiple && !(shift && !control && m_anchorRow != -1 && m_anchorColumn != -1)) {
+            m_anchorRow = rowIndex;
+            m_anchorColumn = columnIndex;
+        }
+    }
+
+    GridColumnBase *column = this->column(columnIndex);
+    if (columnChanged && column && !ensureColumnVisible(column)) {
+        GridTableViewGraphic *root = tableViewGraphic();
+        GridColumnBase *old = this->column(oldColumn);
+        GridColumnGraphic *section = column->columnGraphic();
+        if (section) {
+            int position = 0;
+            if (old && old->columnGraphic() && section->geometry().left() < old->columnGraphic()->geometry().left())
+                position = section->geometry().left() - quickButtonWidth();
+            else
+                position = section->geometry().right() - root->viewRect().width() + 1;
+            root->horizontalScrollBar()->setValue(position);
+        }
+    }
+
+    bool started = false;
+    GridModelRow *row = controller->row(rowIndex);
+    auto *tableColumn = qobject_cast<GridTableColumn *>(column);
+    if (tableColumn && row && !row->isGroupRow()) {
+        GridEditorRepositoryBase *repository = tableColumn->editorRepository();
+        const int policy = repository ? repository->editorActivationPolicy() : 0;
+        if ((policy & 0x100) || (policy & trigger)) {
+            if (!startCellEditing(rowIndex, columnIndex, &started)) {
+                controller->setFocusedRowIndex(rowIndex);
+                controller->setFocusedColumn(oldColumn);
+                return false;
+            }
+        }
+    }
+
+    if (rowChanged || columnChanged || started) {
+        updateLayout(true);
+        if (rowChanged)
+            emit focusRowChanged(this, oldRow, rowIndex);
+        if (columnChanged)
+            emit focusColumnChanged(this, oldColumn, columnIndex);
+        if (!isUpdating() && rowsGraphic())
+            rowsGraphic()->update();
+    }
+    return true;
+}
+
+bool GridTableView::setFocusedRow(int rowIndex, Qt::KeyboardModifiers modifiers, int trigger)
+{
+    return setFocusedCell(rowIndex, controller()->focusedColumn(), modifiers, trigger);
+}
+
+void GridTableView::selectRange(int rowA, int rowB, int columnA, int columnB, Qt::KeyboardModifiers modifiers)
+{
+    GridModelController *controller = this->controller();
+    GridModelRow *first = controller->row(std::min(rowA, rowB));
+    if (!first) {
+        controller->beginSelectionUpdate();
+        controller->clearSelection();
+        controller->endSelectionUpdate();
+        return;
+    }
+    if (!options()->isMultiSelection()) {
+        controller->beginSelectionUpdate();
+        controller->clearSelection();
+        controller->setPendingSelection({GridSelectionRange(controller, first->cell(columnA), first->cell(columnA))});
+        controller->endSelectionUpdate();
+        return;
+    }
+    GridModelRow *last = controller->row(std::max(rowA, rowB));
+    if (!last) {
+        controller->beginSelectionUpdate();
+        controller->clearSelection();
+        controller->endSelectionUpdate();
+        return;
+    }
+    auto *from = static_cast<GridTableColumnBase *>(column(columnA));
+    auto *to = static_cast<GridTableColumnBase *>(column(columnB));
+    if (from && to && from->columnGraphic() && to->columnGraphic()) {
+        const QRect a = from->columnGraphic()->geometry();
+        const QRect b = to->columnGraphic()->geometry();
+        if (a.top() == b.top() ? b.left() < a.left() : b.top() < a.top())
+            std::swap(from, to);
+    }
+    if (options()->selectionMode() == 2) {
+        from = nullptr;
+        to = nullptr;
+    }
+    QList<GridSelectionRange> ranges;
+    for (GridTableColumnBase *c = from; c; c = nextVisibleColumn(c)) {
+        const int index = c->columnIndex();
+        ranges.append(GridSelectionRange(controller, first->cell(index), last->cell(index)));
+        if (c == to)
+            break;
+    }
+    if (ranges.isEmpty())
+        ranges.append(GridSelectionRange(controller, first->cell(-1), last->cell(-1)));
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool control = modifiers & Qt::ControlModifier;
+    controller->beginSelectionUpdate();
+    if (shift) {
+        controller->setPendingSelection(ranges);
+        if (control)
+            controller->commitSelection();
+    } else if (control) {
+        controller->commitSelection();
+    } else {
+        controller->clearSelection();
+        controller->setPendingSelection(ranges);
+    }
+    controller->endSelectionUpdate();
+}
+
+GridSelectedCells *GridTableView::selectedCells() const
+{
+    return controller() ? controller()->selectedCells() : nullptr;
+}
+
+bool GridTableView::startCellEditing(int rowIndex, int columnIndex, bool *started)
+{
+    if (started)
+        *started = false;
+    GridModelRow *row = controller()->row(rowIndex);
+    auto *column = qobject_cast<GridTableColumn *>(this->column(columnIndex));
+    if (!row || row->isGroupRow() || !column)
+        return false;
+    if (isEditing()) {
+        if (m_editingRow == row->modelRow() && m_editingColumn == columnIndex)
+            return true;
+        if (!commitEditValue())
+            return false;
+    }
+    GridEditorRepositoryBase *repository = column->editorRepository();
+    if (!repository || !repository->isEditable())
+        return true;
+    m_editingRow = row->modelRow();
+    m_editingColumn = columnIndex;
+    m_modified = false;
+    QVariant value;
+    if (!column->dataBinding()->getValue(row, column->dataBinding()->editRole(), value)) {
+        clearEditingState();
+        return false;
+    }
+    m_editValue = value;
+    if (started)
+        *started = true;
+    return true;
+}
+
+void GridTableView::startEditing()
+{
+    GridModelController *controller = this->controller();
+    if (!startCellEditing(controller->focusedRowIndex(), controller->focusedColumn()))
+        return;
+    if (!m_newRowAdding)
+        ensureRowVisible(controller->focusedRowIndex(), controller->focusedRowIndex());
+    updateLayout(true);
+}
+
+bool GridTableView::isCellModified() const
+{
+    if (m_editingRow == -1)
+        return false;
+    if (m_modified)
+        return true;
+    GridEditor *editor = m_editingCell ? m_editingCell->currentEditor() : nullptr;
+    return editor && editor->isModified();
+}
+
+bool GridTableView::isEditTrigger(int trigger) const
+{
+    auto *column = qobject_cast<GridTableColumn *>(this->column(controller()->focusedColumn()));
+    GridEditorRepositoryBase *repository = column ? column->editorRepository() : nullptr;
+    return repository && (repository->editorActivationPolicy() & trigger);
+}
+
+bool GridTableView::commitEditValue()
+{
+    if (!isEditing())
+        return true;
+    GridViewUpdateLocker lock(this);
+    if (m_editingCell) {
+        if (GridEditor *editor = m_editingCell->currentEditor()) {
+            m_editValue = editor->editValue();
+            m_modified = editor->isModified();
+        }
+    }
+    auto *column = qobject_cast<GridTableColumn *>(this->column(m_editingColumn));
+    GridEditorRepositoryBase *repository = column ? column->editorRepository() : nullptr;
+    if (m_modified && repository && repository->isEnabled()) {
+        QVariant value = m_editValue;
+        if (repository->validationEnabled() && repository->isValidateOnPost()) {
+            int errorCode = 0;
+            QString reason;
+            if (!repository->validate(value, errorCode, reason)) {
+                QMessageBox::critical(grid(), QStringLiteral("Validation Error"), reason, QMessageBox::Ok);
+                return false;
+            }
+        }
+        GridModelController *controller = this->controller();
+        controller->beginUpdate();
+        bool written = false;
+        GridModelRow *row = controller->rowOfModelRow(m_editingRow);
+        if (row && row->modelRow() == m_editingRow)
+            written = column->dataBinding()->setValue(row, column->dataBinding()->editRole(), value);
+        controller->endUpdate();
+        if (!written) {
+            QMessageBox::critical(
+                grid(), QStringLiteral("Data Error"), QStringLiteral("Can't set value to model."), QMessageBox::Ok);
+            return false;
+        }
+        if (m_newRowAdding)
+            m_newRowModified = true;
+    }
+    clearEditingState();
+    return true;
+}
+
+bool GridTableView::stopEditing()
+{
+    if (!commitEditValue())
+        return false;
+    updateLayout(true);
+    if (viewGraphic())
+        viewGraphic()->update();
+    return true;
+}
+
+void GridTableView::cancelEditing()
+{
+    if (!isEditing())
+        return;
+    clearEditingState();
+    updateLayout(true);
+    if (viewGraphic())
+        viewGraphic()->update();
+}
+
+void GridTableView::expandAll()
+{
+    controller()->expandAll();
+}
+
+void GridTableView::collapseAll()
+{
+    controller()->collapseAll();
+}
+
+// Editor choice
+
+GridEditorRepositoryBase *GridTableView::createEditorRepository(GridTableColumn *column)
+{
+    GridModelController *controller = this->controller();
+    ModelDataBinding *binding = column->dataBinding();
+    GridModelRow *first = controller->row(0);
+    Qt::ItemFlags flags;
+    QAbstractItemModel *model = controller->model();
+    if (first && model)
+        flags = model->flags(model->index(first->modelRow(), binding->column(), controller->rootIndex()));
+
+    GridEditorRepositoryBase *repository = nullptr;
+    bool checkBox = false;
+    const int type = column->editorType();
+    switch (type) {
+    case 0: {
+        QVariant value;
+        if (first)
+            binding->getValue(first, Qt::EditRole, value);
+        int summaries = 8;
+        switch (int(value.type())) {
+        case QVariant::Bool:
+            checkBox = true;
+            summaries = 15;
+            break;
+        case QVariant::Int:
+        case QVariant::UInt:
+        case QVariant::LongLong:
+        case QVariant::ULongLong:
+        case QVariant::Double:
+            repository = new GridNumericEditorRepository(this);
+            summaries = 31;
+            break;
+        case QVariant::Char:
+        case QVariant::Date:
+        case QVariant::DateTime:
+            summaries = 14;
+            break;
+        case QVariant::Time:
+            summaries = 31;
+            break;
+        default:
+            break;
+        }
+        binding->setSummaryTypes(summaries);
+        break;
+    }
+    case 4:
+        repository = new GridNumericEditorRepository(this);
+        binding->setSummaryTypes(31);
+        break;
+    case 5:
+        checkBox = true;
+        break;
+    case 8:
+    case 10:
+        binding->setSummaryTypes(14);
+        break;
+    case 9:
+        binding->setSummaryTypes(31);
+        break;
+    default:
+        binding->setSummaryTypes(8);
+        break;
+    }
+    if (checkBox) {
+        auto *checkRepository = new GridCheckBoxEditorRepository(this);
+        if (flags & Qt::ItemIsAutoTristate) {
+            checkRepository->setTristate(true);
+            binding->setDisplayRole(Qt::CheckStateRole);
+            binding->setEditRole(Qt::CheckStateRole);
+        }
+        repository = checkRepository;
+    }
+    // Kinds without an editor of their own yet are served by the string editor.
+    if (!repository)
+        repository = new GridStringEditorRepository(this);
+    repository->setEnabled(flags & Qt::ItemIsEnabled);
+    repository->setEditable(flags & Qt::ItemIsEditable);
+    repository->setAlignment(column->textAlignment());
+    return repository;
+}
+
+} // namespace Tavlon

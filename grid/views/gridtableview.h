@@ -1,0 +1,259 @@
+#pragma once
+
+#include "gridviewbase.h"
+
+#include <QList>
+#include <QVariant>
+
+class QStyleOptionHeader;
+
+namespace Tavlon {
+
+class GridContextMenu;
+class GridEditorRepositoryBase;
+class GridFieldChooserColumnProviderImpl;
+class GridModelRow;
+class GridSelectedCells;
+class GridTableCellGraphic;
+class GridTableColumn;
+class GridTableColumnBase;
+class GridTableFooterGraphic;
+class GridTableHeaderGraphic;
+class GridTableViewFixedDecorGraphic;
+class GridTableViewGraphic;
+class GridTableViewOptions;
+class GridVirtualTableEngine;
+class SummaryGroupTextEventArgs;
+class SummaryTextEventArgs;
+
+// The flat or grouped table view of a Grid: its columns stand side by side
+// in one header row; only the rows that fit are drawn, on a pool of reused
+// row graphics; cells are painted and edited by each column's editor.
+//
+// Made by create(), which runs the constructor and then createGraphics().
+class GridTableView : public GridViewBase
+{
+    Q_OBJECT
+
+public:
+    static GridTableView *create(Grid *grid);
+    ~GridTableView() override;
+
+    GridTableViewOptions *options() const;
+    GridTableViewGraphic *tableViewGraphic() const;
+    GridTableHeaderGraphic *tableHeaderGraphic() const;
+    GridTableFooterGraphic *tableFooterGraphic() const;
+    GridVirtualTableEngine *engine() const { return m_engine; }
+    GridTableViewFixedDecorGraphic *fixedDecorGraphic() const { return m_fixedDecor; }
+    GridFieldChooserColumnProviderImpl *fieldChooserProvider() const { return m_provider; }
+    GridContextMenu *contextMenu() const { return m_contextMenu; }
+
+    GridTableColumn *addColumn(int modelColumn, const QString &caption = QString());
+    GridTableColumn *addColumnByName(const QString &name, const QString &caption = QString());
+
+    // Grouped columns, outermost first; the controller holds the same grouping.
+    int groupColumnCount() const { return m_groupedColumns.size(); }
+    GridTableColumn *groupColumn(int position) const;
+    void ungroupAll();
+
+    // The end of a sizing drag: a width within the column's limits is applied and laid out.
+    void setColumnWidth(GridTableColumnBase *column, int width);
+    // The shown sibling after (before) the column, null at the end.
+    GridTableColumnBase *nextSiblingColumn(GridTableColumnBase *column) const;
+    GridTableColumnBase *previousSiblingColumn(GridTableColumnBase *column) const;
+    // The width of the rows area right of the quick button.
+    int dataAreaWidth() const;
+    int rowCount() const;
+    int focusedRowIndex() const;
+    int focusedColumn() const;
+    GridModelRow *rowByIndex(int index) const;
+    bool isLoadingLayout() const { return m_loadingLayout; }
+
+    // Focus and selection. Triggers are the activation bits of the column's
+    // repository: 1 and 2 click, 4 and 8 press, 16 and 32 double click (on a
+    // cell without and with the focus), 64 a keyboard row move, 128 Return.
+    // False when the cell could not be left (its value was refused) or editing
+    // could not start.
+    bool setFocusedCell(int rowIndex, int columnIndex, Qt::KeyboardModifiers modifiers, int trigger);
+    bool setFocusedRow(int rowIndex, Qt::KeyboardModifiers modifiers, int trigger);
+    // Single modes select the one cell at (rowA, columnA); multiple modes the
+    // shown columns from columnA to columnB (mode 2: whole rows). Shift sets the
+    // pending ranges, Ctrl commits the current selection.
+    void selectRange(int rowA, int rowB, int columnA, int columnB, Qt::KeyboardModifiers modifiers);
+    GridSelectedCells *selectedCells() const;
+
+    // Editing. The editing row is a model row, the editing column an index in creation order.
+    bool startCellEditing(int rowIndex, int columnIndex, bool *started = nullptr);
+    // Writes a changed value through the column's binding; false, with a message box, when it is refused.
+    bool commitEditValue();
+    bool isCellModified() const;
+    // The focused column's activation policy shares a bit with the trigger.
+    bool isEditTrigger(int trigger) const;
+    int editingRow() const { return m_editingRow; }
+    int editingColumn() const { return m_editingColumn; }
+    QVariant editValue() const { return m_editValue; }
+    bool isEditValueModified() const { return m_modified; }
+    // The last value read from the editor, kept while its cell scrolls away.
+    void setEditValue(const QVariant &value, bool modified);
+    // The cell that hosts the editor, or null.
+    GridTableCellGraphic *editingCell() const { return m_editingCell; }
+    void setEditingCell(GridTableCellGraphic *cell) { m_editingCell = cell; }
+    // A new model row is being added.
+    bool isAddingNewRow() const { return m_newRowAdding; }
+
+    // The column's editor repository, chosen by its editor type; the caller owns it.
+    virtual GridEditorRepositoryBase *createEditorRepository(GridTableColumn *column);
+    // Destroys the editors of the column's cells.
+    void destroyColumnEditors(GridTableColumnBase *column);
+
+    // Columns in visual order that the view shows.
+    GridTableColumnBase *firstVisibleColumn() const;
+    GridTableColumnBase *lastVisibleColumn() const;
+    virtual GridTableColumnBase *nextVisibleColumn(GridTableColumnBase *column) const;
+    virtual GridTableColumnBase *previousVisibleColumn(GridTableColumnBase *column) const;
+    virtual bool isParentVisible(GridColumnBase *column) const;
+    virtual int columnVisualIndex(GridColumnBase *column) const;
+    // Moves the column to the visual position (0 .. column count - 1).
+    virtual void setColumnVisualIndex(GridColumnBase *column, int index);
+    virtual int columnRowSpan(GridColumnBase *column) const;
+    virtual void setColumnRowSpan(GridColumnBase *column, int span);
+    virtual int columnRowIndex(GridColumnBase *column) const;
+    // The column whose width a drag at the left (right) edge of the column's header changes.
+    virtual GridTableColumnBase *leftSizingColumn(GridTableColumnBase *column) const;
+    virtual GridTableColumnBase *rightSizingColumn(GridTableColumnBase *column) const;
+    virtual bool isColumnRowResizable(GridColumnBase *column) const;
+    virtual bool isColumnResizable(GridTableColumnBase *column) const;
+    virtual int columnFixedKind(GridTableColumnBase *column) const;
+    // Moves the column next to the columns of that kind.
+    virtual void setColumnFixedKind(GridTableColumnBase *column, int kind);
+    // Appends the shown siblings of the column in visual order.
+    virtual void collectVisibleColumns(GridTableColumnBase *column, QList<GridTableColumnBase *> *list) const;
+    virtual int lastVisualIndex(GridTableColumnBase *column) const;
+    virtual void columnWidthChanged(GridTableColumnBase *column);
+    virtual int availableColumnWidth(GridTableColumnBase *column) const;
+    virtual int columnMinWidth(const GridTableColumnBase *column) const;
+    virtual int columnMaxWidth(const GridTableColumnBase *column) const;
+    virtual void updateScrollableViewport();
+    virtual int quickButtonWidth() const;
+    // The last shown left-fixed and the first shown right-fixed column, null when none.
+    virtual void fixedColumnBounds(GridTableColumnBase **lastLeft, GridTableColumnBase **firstRight) const;
+    virtual bool isColumnRemovingAllowed(GridColumnBase *column) const;
+    virtual bool isColumnDraggingAllowed(GridColumnBase *column) const;
+    virtual bool isColumnSizingAllowed(GridColumnBase *column) const;
+    virtual bool isColumnGroupingAllowed(GridColumnBase *column) const;
+    // The column is the first shown one while the rows are grouped.
+    virtual bool columnHasGroupIndent(const GridColumnBase *column) const;
+    virtual int rowLineCount() const;
+
+    // Shares the available width out over the columns after fromIndex; true when a width changed.
+    bool distributeColumnWidths(const QList<GridTableColumnBase *> &columns, int fromIndex, int available);
+
+    // The row layout pass: binds the view rows that fit to the row pool.
+    void updateLayout(bool relayoutRows);
+    // The content height in pixel scrolling: every view row with its group footers; -1 while stale.
+    int contentHeight();
+    int contentWidth() const;
+    QRect footerRect() const;
+    void invalidateContentHeight() { m_contentHeight = -1; }
+    // Scrolls the row at toIndex into view; fromIndex tells the direction it came from.
+    bool ensureRowVisible(int fromIndex, int toIndex);
+    // The column's header lies wholly in the visible part of the rows area.
+    bool ensureColumnVisible(GridColumnBase *column) const;
+    // The scrolled band between the fixed columns of the header.
+    void updateFixedBands(int leftWidth, int rightWidth);
+    // From the row at index, the row a rows area's height away and the height left (negative: cut off).
+    GridModelRow *rowAtPageDistance(int index, bool backwards, int *remaining);
+    void scrollToRow(GridModelRow *row, bool upwards);
+    // The column lines of a data row when row heights follow the contents.
+    bool autoHeightLineCount(int *lines) const;
+
+    // Row metrics
+    int columnHeaderHeight() const;
+    int dataRowHeight() const;
+    int groupRowHeight() const;
+    int summaryRowHeight() const;
+    int rowIndentWidth(const GridModelRow *row) const;
+    QRect rowsAreaRect(const QSize &viewSize) const;
+    // A row's height with the group footers after it.
+    int rowHeightWithFooters(const GridModelRow *row);
+    void resetRowHeightCache();
+    // Resets the row-height cache when the model's row count changed since it was sized.
+    void updateRowHeightCache();
+    // The heights of the row's column lines for its contents, through the columns' repositories.
+    void measureRowHeights(const GridModelRow *row, int *lineHeights);
+    // Every part of the view takes the horizontal scroll position.
+    void setHorizontalOffset(int x);
+
+    bool isColumnShown(GridColumnBase *column) override;
+    void beginUpdate() override;
+    void endUpdate() override;
+    void startEditing() override;
+    bool stopEditing() override;
+    void cancelEditing() override;
+    bool isEditing() override { return m_editingRow != -1; }
+    void createGraphics() override;
+    void columnsChanged() override;
+    void columnAlignmentChanged(GridColumnBase *column) override;
+    int groupIndex(GridColumnBase *column) const override;
+    void setColumnGroupIndex(GridColumnBase *column, int index, bool flagA = false, bool flagB = false) override;
+    bool isColumnVisible(GridColumnBase *column) const override;
+    void setColumnVisible(GridColumnBase *column, bool visible) override;
+    bool saveLayout(QXmlStreamWriter &writer) override;
+    bool loadLayout(QXmlStreamReader &reader) override;
+    int columnRowHeight(GridColumnBase *column) override;
+
+signals:
+    void focusRowChanged(QObject *sender, int oldRowIndex, int rowIndex);
+    void focusColumnChanged(QObject *sender, int oldColumnIndex, int columnIndex);
+    // Declared for applications; the view never emits it.
+    void summaryCalculated(QObject *sender);
+    void summaryFooterTextChanging(QObject *sender, SummaryTextEventArgs *args);
+    void summaryGroupTextChanging(QObject *sender, SummaryGroupTextEventArgs *args);
+
+public slots:
+    void expandAll();
+    void collapseAll();
+    void controllerChanged() override;
+
+protected:
+    explicit GridTableView(Grid *grid);
+
+    GridColumnBase *createColumn(int modelColumn, const QString &caption) override;
+    GridViewOptions *createOptions() override;
+    GridViewGraphic *createViewGraphic() override;
+    GridHeaderPanelGraphic *createHeaderGraphic() override;
+    GridFooterPanelGraphic *createFooterGraphic() override;
+    GridRowsGraphic *createRowsGraphic() override;
+    void columnAdded(GridColumnBase *column) override;
+    virtual void createContextMenu();
+
+    // For views whose rows add themselves (the new-item row).
+    void setAddingNewRow(bool adding) { m_newRowAdding = adding; }
+
+private:
+    void runLayoutPass(bool relayoutRows);
+    void clearEditingState();
+
+    QList<GridTableColumn *> m_groupedColumns; // not owned; the view's columns
+    GridFieldChooserColumnProviderImpl *m_provider = nullptr; // owned
+    GridTableViewFixedDecorGraphic *m_fixedDecor = nullptr; // child of the root graphic
+    int m_contentHeight = -1;
+    GridContextMenu *m_contextMenu = nullptr; // owned
+    GridVirtualTableEngine *m_engine = nullptr; // owned
+    int m_editingRow = -1;
+    int m_editingColumn = -1;
+    QVariant m_editValue;
+    bool m_modified = false;
+    GridTableCellGraphic *m_editingCell = nullptr; // not owned; a cell of the engine's rows
+    bool m_newRowAdding = false;
+    bool m_newRowModified = false;
+    int m_anchorColumn = -1;
+    int m_anchorRow = -1;
+    bool m_loadingLayout = false;
+    int m_focusNesting = 0;
+    int m_layoutDepth = 0;
+    bool m_layoutPending = false;
+    bool m_pendingRelayoutRows = false;
+};
+
+} // namespace Tavlon

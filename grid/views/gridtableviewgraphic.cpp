@@ -1,0 +1,224 @@
+#include "gridtableviewgraphic.h"
+
+#include "gridgraphicprimitivescrollbar.h"
+#include "gridmodelcontroller.h"
+#include "gridrowsgraphic.h"
+#include "gridtablefootergraphic.h"
+#include "gridtableheadergraphic.h"
+#include "gridtableview.h"
+#include "gridtableviewfixeddecorgraphic.h"
+#include "gridtableviewoptions.h"
+#include "gridtablevirtualrow.h"
+#include "gridvirtualtableengine.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+namespace Tavlon {
+
+GridTableViewGraphic::GridTableViewGraphic(GridTableView *view)
+    : GridViewGraphic(view)
+    , m_view(view)
+    , m_timer(new QTimer(this))
+{
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(RelayoutDelay);
+    connect(m_timer, &QTimer::timeout, this, &GridTableViewGraphic::updateYScrollByTimeout);
+    horizontalScrollBar()->setSingleStep(HorizontalScrollStep);
+}
+
+GridTableViewGraphic::~GridTableViewGraphic() = default;
+
+void GridTableViewGraphic::updateLayout()
+{
+    GridViewGraphic::updateLayout();
+    GridTableHeaderGraphic *header = m_view->tableHeaderGraphic();
+    if (!header)
+        return;
+    setContentSize(QSize(header->contentWidth(), contentSize().height()));
+    if (GridVirtualTableEngine *engine = m_view->engine())
+        engine->relayoutRows();
+    layoutFooter();
+    updateScrollBars();
+    if (GridRowsGraphic *rows = m_view->rowsGraphic())
+        rows->setGeometry(m_view->rowsAreaRect(viewRect().size()));
+    layoutFooter();
+    m_view->updateScrollableViewport();
+    header->setWidth(viewRect().width());
+}
+
+void GridTableViewGraphic::geometryChanged(const QRect &rect)
+{
+    updateLayout();
+    GridViewGraphic::geometryChanged(rect);
+    updateLayout();
+    if (GridGraphicPrimitive *decor = m_view->fixedDecorGraphic())
+        decor->setGeometry(rect);
+    m_view->updateLayout(true);
+}
+
+void GridTableViewGraphic::relayout(bool invalidateHeight)
+{
+    if (invalidateHeight)
+        m_view->invalidateContentHeight();
+    geometryChanged(geometry());
+    update();
+}
+
+QSize GridTableViewGraphic::layoutFooter()
+{
+    GridTableFooterGraphic *footer = m_view->tableFooterGraphic();
+    if (!footer)
+        return QSize();
+    footer->applyOptions();
+    // Children lie in client coordinates.
+    const QRect view = viewRect().translated(-borderLeft(), -borderTop());
+    const bool visible = m_view->options()->isFooterVisible();
+    const int height = visible ? m_view->summaryRowHeight() : 0;
+    footer->setGeometry(QRect(0, view.bottom() + 1 - height, contentSize().width(), height));
+    footer->setVisible(visible);
+    footer->layoutSummary();
+    layoutRowsArea();
+    return footer->geometry().size();
+}
+
+void GridTableViewGraphic::layoutRowsArea()
+{
+    GridVirtualTableEngine *engine = m_view->engine();
+    GridTableHeaderGraphic *header = m_view->tableHeaderGraphic();
+    if (!engine || !header)
+        return;
+    GridTableVirtualRow *newRow = engine->newRow();
+    const int place = m_view->options()->newRowPlace();
+    if (place != 1 && place != 2) {
+        engine->hideNewRow();
+        newRow->setRect(QRect(), false);
+        return;
+    }
+    if (newRow->type() == GridTableVirtualRow::Free)
+        engine->showNewRow();
+    const int height = m_view->dataRowHeight() + 5;
+    const int left = m_view->quickButtonWidth();
+    const int right = contentSize().width() - 1;
+    QRect rect;
+    if (place == 1) {
+        const int top = header->geometry().bottom() + 1;
+        rect = QRect(QPoint(left, top), QPoint(right, top + height - 1));
+    } else {
+        const int bottom = m_view->footerRect().top() - 1;
+        rect = QRect(QPoint(left, bottom - height + 1), QPoint(right, bottom));
+    }
+    newRow->setRect(rect, false);
+}
+
+void GridTableViewGraphic::updateScrollBars()
+{
+    GridGraphicPrimitiveScrollBar *horizontal = horizontalScrollBar();
+    GridGraphicPrimitiveScrollBar *vertical = verticalScrollBar();
+    if (!m_view->tableHeaderGraphic()) {
+        GridViewGraphic::updateScrollBars();
+        return;
+    }
+    const QSize avail = availableSize();
+    const int g = m_view->rowsAreaRect(avail).height();
+    const int barWidth = vertical->width();
+    const int barHeight = horizontal->height();
+    const int contentWidth = contentSize().width();
+
+    // -1: needed only when the other bar is shown.
+    int e = contentWidth <= avail.width() ? 0 : (contentWidth > avail.width() + barWidth ? 1 : -1);
+    if (horizontalScrollBarPolicy() == Always)
+        e = 1;
+    else if (horizontalScrollBarPolicy() == Never)
+        e = 0;
+
+    bool showVertical = false;
+    bool showHorizontal = false;
+    int verticalRange = 0;
+    int verticalStep = RowScrollUnit;
+    if (m_view->options()->scrollRowMode() == 1) {
+        const int h = m_view->contentHeight();
+        int t = h <= g ? 0 : (h > g + barHeight ? 1 : -1);
+        if (verticalScrollBarPolicy() == Always)
+            t = 1;
+        else if (verticalScrollBarPolicy() == Never)
+            t = 0;
+        showVertical = t == 1 || (t == -1 && e == 1);
+        showHorizontal = e == 1 || (e == -1 && t == 1);
+        verticalRange = h - g - (showHorizontal ? 0 : barHeight);
+        verticalStep = HorizontalScrollStep;
+    } else {
+        // Whole rows from the end: those that fit in g, and those that fit with the horizontal bar away.
+        const int rowCount = m_view->rowCount();
+        int fitInArea = 0;
+        int fitWithoutBar = 0;
+        int sum = 0;
+        for (int i = rowCount - 1; i >= 0; --i) {
+            sum += m_view->rowHeightWithFooters(m_view->rowByIndex(i));
+            if (sum > g + barHeight)
+                break;
+            ++fitWithoutBar;
+            if (sum <= g)
+                ++fitInArea;
+        }
+        int t = fitInArea == rowCount ? 0 : (fitWithoutBar < rowCount ? 1 : -1);
+        if (verticalScrollBarPolicy() == Always)
+            t = 1;
+        else if (verticalScrollBarPolicy() == Never)
+            t = 0;
+        if (e != -1) {
+            if (t == -1)
+                t = e;
+            showHorizontal = e == 1;
+        } else if (t != -1) {
+            showHorizontal = t == 1;
+        }
+        showVertical = t == 1;
+        int fitting = showHorizontal ? fitInArea : fitWithoutBar;
+        if (fitting == 0 && g > 0)
+            fitting = 1;
+        verticalRange = RowScrollUnit * (rowCount - fitting);
+    }
+    const int horizontalRange = contentWidth - avail.width() - (showVertical ? 0 : barWidth);
+
+    horizontal->setVisible(showHorizontal);
+    vertical->setVisible(showVertical);
+    updateScrollBarsGeometry();
+    const QRect view = viewRect();
+    horizontal->setRange(0, std::max(0, horizontalRange));
+    vertical->setRange(0, std::max(0, verticalRange));
+    vertical->setSingleStep(verticalStep);
+    horizontal->setPageStep(view.width());
+    vertical->setPageStep(view.height());
+}
+
+void GridTableViewGraphic::horizontalScrolled(int x)
+{
+    m_view->setHorizontalOffset(x);
+    // The header's scrolled band runs over the whole height of the view.
+    if (GridTableHeaderGraphic *header = m_view->tableHeaderGraphic())
+        update(header->viewport()->rect().translated(
+            header->geometry().topLeft() + QPoint(borderLeft() + header->borderLeft(), borderTop())));
+}
+
+void GridTableViewGraphic::verticalScrolled(int)
+{
+    if (m_view->options()->scrollRowMode() == 1 || m_view->options()->isImmediateScroll()) {
+        updateYScrollByTimeout();
+        return;
+    }
+    if (!m_timer->isActive())
+        m_timer->start();
+}
+
+void GridTableViewGraphic::updateYScrollByTimeout()
+{
+    m_view->updateLayout(false);
+    if (GridRowsGraphic *rows = m_view->rowsGraphic()) {
+        if (!rows->isUpdatePending())
+            rows->update();
+    }
+}
+
+} // namespace Tavlon
