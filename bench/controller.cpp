@@ -611,8 +611,14 @@ public:
             const double floor = time(group + "/Floor");
             if (controller <= 0)
                 continue;
-            std::printf("%-12s %12.3f %12.3f\n", group.c_str(), proxy > 0 ? controller / proxy : 0.0,
-                floor > 0 ? controller / floor : 0.0);
+            // A dash where the run has no such benchmark.
+            auto ratio = [controller](double other) {
+                char text[32] = "-";
+                if (other > 0)
+                    std::snprintf(text, sizeof text, "%.3f", controller / other);
+                return std::string(text);
+            };
+            std::printf("%-12s %12s %12s\n", group.c_str(), ratio(proxy).c_str(), ratio(floor).c_str());
         }
     }
 
@@ -622,7 +628,7 @@ public:
         const double empty = time("EmptyUpdate/Controller");
         const double full = time("Summary5/Controller");
         if (empty > 0 && full > 0)
-            std::printf("%-12s %11.4f%% of a full calculation\n", "EmptyUpdate", 100.0 * empty / full);
+            std::printf("%-12s %.2g%% of a full calculation\n", "EmptyUpdate", 100.0 * empty / full);
     }
 
 private:
