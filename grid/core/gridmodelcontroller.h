@@ -56,7 +56,8 @@ public:
     void setModel(QAbstractItemModel *model, const QModelIndex &root = QModelIndex());
     QAbstractItemModel *model() const { return m_model; }
     QModelIndex rootIndex() const { return m_root; }
-    // Reloads the rows from the model, sorts them and emits changed().
+    // Reloads the rows from the model, sorts and groups them, lays out the
+    // view rows, calculates the summaries and emits changed().
     void reset();
 
     void beginUpdate();
@@ -185,7 +186,6 @@ protected slots:
     void modelColumnsMoved(const QModelIndex &parent, int start, int end, const QModelIndex &destination);
 
 private:
-    friend class GridModelRow;
     friend class GridPersistentRowIndex;
 
     // A group remembered as expanded: values that sort as equal are one key.
