@@ -17,6 +17,7 @@
 #include "gridtablecolumnquickbuttongraphic.h"
 #include "gridtabledatarowgraphic.h"
 #include "gridtablefootergraphic.h"
+#include "gridtablegroupsummarygraphic.h"
 #include "gridtableheadergraphic.h"
 #include "gridtableview.h"
 #include "gridtableviewgraphic.h"

@@ -1,0 +1,230 @@
+#include "tablefixture.h"
+#include "testsupport.h"
+
+using namespace Tavlon;
+using namespace TavlonTest;
+
+namespace {
+
+// A view whose data rows are 20 pixels high (a 19-pixel header row and the
+// grid line) and whose rows area, with room kept for the horizontal bar,
+// is the height asked for.
+struct ScrollFixture : TableFixture
+{
+    explicit ScrollFixture(int rows, int areaHeight = 200, int columns = 3)
+        : TableFixture(rows, columns, QSize(400, 400))
+    {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(8);
+        options()->setFont(font);
+        options()->setMinimumHeaderHeight(19);
+        // Shown, so that a resize reaches the view at once.
+        grid.show();
+        grid.resize(400, 2 + root()->horizontalScrollBar()->height() + header()->height() + areaHeight);
+    }
+    GridGraphicPrimitiveScrollBar *vertical() const { return root()->verticalScrollBar(); }
+    GridGraphicPrimitiveScrollBar *horizontal() const { return root()->horizontalScrollBar(); }
+};
+
+} // namespace
+
+class tst_GridTableScrolling : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rowModeRange();
+    void rowModeDefersTheRelayout();
+    void immediateScrollLaysOutAtOnce();
+    void pixelModeScrollsByPixels();
+    void focusingARowBelowMakesItTheLastVisible();
+    void focusingARowAboveMakesItTheFirst();
+    void firstLayoutFocusesTheFirstCell();
+    void exactFitShowsNoHorizontalBar();
+    void horizontalScrollMovesHeaderAndCellsButNotFixedColumns();
+    void focusingACutColumnScrollsItIntoView();
+    void tallAreaGrowsThePool();
+};
+
+void tst_GridTableScrolling::rowModeRange()
+{
+    ScrollFixture f(100);
+    QCOMPARE(f.view->dataRowHeight(), 20);
+    QCOMPARE(f.view->rowsAreaRect(f.root()->availableSize()).height(), 200);
+    QVERIFY(f.vertical()->isVisible());
+    QVERIFY(!f.horizontal()->isVisible());
+    QCOMPARE(f.vertical()->maximum(), 1800);
+    QCOMPARE(f.vertical()->singleStep(), 20);
+    QCOMPARE(f.horizontal()->singleStep(), 24);
+    // Without the horizontal bar the rows area is taller than 200 by the bar's extent.
+    QCOMPARE(f.view->rowsGraphic()->height(), 200 + f.horizontal()->height());
+}
+
+void tst_GridTableScrolling::rowModeDefersTheRelayout()
+{
+    ScrollFixture f(100);
+    QCOMPARE(f.firstRowIndex(), 0);
+    f.vertical()->setValue(400);
+    QCOMPARE(f.root()->scrollY(), 400);
+    QTimer *timer = f.root()->relayoutTimer();
+    QVERIFY(timer->isActive());
+    QVERIFY(timer->isSingleShot());
+    QCOMPARE(timer->interval(), 25);
+    // Until the timer runs the rows stay where they were.
+    QCOMPARE(f.firstRowIndex(), 0);
+    f.vertical()->setValue(420);
+    QVERIFY(timer->isActive());
+    f.flushScroll();
+    QCOMPARE(f.firstRowIndex(), 21);
+    QCOMPARE(f.slotOf(21)->rect().top(), 0);
+}
+
+void tst_GridTableScrolling::immediateScrollLaysOutAtOnce()
+{
+    ScrollFixture f(100);
+    f.options()->setImmediateScroll(true);
+    f.vertical()->setValue(400);
+    QVERIFY(!f.root()->relayoutTimer()->isActive());
+    QCOMPARE(f.firstRowIndex(), 20);
+}
+
+void tst_GridTableScrolling::pixelModeScrollsByPixels()
+{
+    ScrollFixture f(100);
+    f.options()->setScrollRowMode(1);
+    f.view->requestLayout();
+    QCOMPARE(f.view->contentHeight(), 2000);
+    QCOMPARE(f.controller()->row(37)->top(), 740);
+    QCOMPARE(f.vertical()->maximum(), 2000 - 200 - f.horizontal()->height());
+    QCOMPARE(f.vertical()->singleStep(), 24);
+    f.vertical()->setValue(400);
+    QVERIFY(!f.root()->relayoutTimer()->isActive());
+    QCOMPARE(f.firstRowIndex(), 20);
+    QCOMPARE(f.slotOf(20)->rect().top(), 0);
+    f.vertical()->setValue(410);
+    QCOMPARE(f.firstRowIndex(), 20);
+    QCOMPARE(f.slotOf(20)->rect().top(), -10);
+    QCOMPARE(f.slotOf(21)->rect().top(), 10);
+}
+
+void tst_GridTableScrolling::focusingARowBelowMakesItTheLastVisible()
+{
+    ScrollFixture f(100);
+    QVERIFY(f.view->setFocusedCell(30, 0, Qt::NoModifier, 0));
+    QCOMPARE(f.vertical()->value(), 420);
+    QCOMPARE(f.firstRowIndex(), 21);
+    QVERIFY(f.engine()->isRowFullyVisible(f.controller()->row(30)));
+    QVERIFY(!f.engine()->isRowFullyVisible(f.controller()->row(31)));
+
+    // The same in pixel mode.
+    f.view->setFocusedCell(0, 0, Qt::NoModifier, 0);
+    f.options()->setScrollRowMode(1);
+    f.view->requestLayout();
+    f.view->setFocusedCell(30, 0, Qt::NoModifier, 0);
+    QVERIFY(f.engine()->isRowFullyVisible(f.controller()->row(30)));
+    QVERIFY(!f.engine()->isRowFullyVisible(f.controller()->row(31)));
+    const QRect rect = f.slotOf(30)->rect();
+    QCOMPARE(rect.bottom() + 1, f.view->rowsGraphic()->height());
+}
+
+void tst_GridTableScrolling::focusingARowAboveMakesItTheFirst()
+{
+    ScrollFixture f(100);
+    f.vertical()->setValue(1000);
+    f.flushScroll();
+    f.view->setFocusedCell(55, 0, Qt::NoModifier, 0);
+    f.view->setFocusedCell(40, 0, Qt::NoModifier, 0);
+    QCOMPARE(f.vertical()->value(), 800);
+    QCOMPARE(f.firstRowIndex(), 40);
+}
+
+void tst_GridTableScrolling::firstLayoutFocusesTheFirstCell()
+{
+    ScrollFixture f(10);
+    QCOMPARE(f.controller()->focusedRowIndex(), 0);
+    QCOMPARE(f.controller()->focusedColumn(), 0);
+    // With the first column moved behind, the first shown one takes the focus.
+    TableFixture g(10, 3);
+    g.controller()->setFocusedRowIndex(-1);
+    g.column(2)->setVisualIndex(0);
+    g.view->updateLayout(true);
+    QCOMPARE(g.controller()->focusedRowIndex(), 0);
+    QCOMPARE(g.controller()->focusedColumn(), 2);
+}
+
+void tst_GridTableScrolling::exactFitShowsNoHorizontalBar()
+{
+    ScrollFixture f(3, 200, 2);
+    const int client = f.root()->clientRect().width();
+    const int barWidth = f.vertical()->width();
+    // Content exactly as wide as the available width plus the vertical bar.
+    f.column(1)->setWidth(client - 15 - 65);
+    f.view->requestLayout();
+    QCOMPARE(f.root()->contentSize().width(), f.root()->availableSize().width() + barWidth);
+    QVERIFY(!f.vertical()->isVisible());
+    QVERIFY(!f.horizontal()->isVisible());
+    QCOMPARE(f.horizontal()->maximum(), 0);
+
+    // Once rows need the vertical bar, the same content needs the horizontal one.
+    ScrollFixture g(100, 200, 2);
+    g.column(1)->setWidth(g.root()->clientRect().width() - 15 - 65);
+    g.view->requestLayout();
+    QVERIFY(g.vertical()->isVisible());
+    QVERIFY(g.horizontal()->isVisible());
+    QCOMPARE(g.horizontal()->maximum(), barWidth);
+}
+
+void tst_GridTableScrolling::horizontalScrollMovesHeaderAndCellsButNotFixedColumns()
+{
+    TableFixture f(10, 8, QSize(300, 300));
+    f.grid.show();
+    f.column(0)->setFixedKind(GridTableColumnBase::FixedLeft);
+    f.view->requestLayout();
+    const QPoint fixedCell = f.cell(0, 0)->mapPointToSite(QPoint(0, 0));
+    const QPoint cell = f.cell(0, 3)->mapPointToSite(QPoint(0, 0));
+    const QPoint section = f.column(3)->columnGraphic()->mapPointToSite(QPoint(0, 0));
+    QVERIFY(f.root()->horizontalScrollBar()->isVisible());
+    f.root()->horizontalScrollBar()->setValue(50);
+    QCOMPARE(f.cell(0, 3)->mapPointToSite(QPoint(0, 0)), cell - QPoint(50, 0));
+    QCOMPARE(f.column(3)->columnGraphic()->mapPointToSite(QPoint(0, 0)), section - QPoint(50, 0));
+    QCOMPARE(f.cell(0, 0)->mapPointToSite(QPoint(0, 0)), fixedCell);
+    // Scrolled cells are clipped to the band right of the fixed column.
+    QCOMPARE(f.slotOf(0)->dataRow()->viewport()->rect().left(), 65);
+    QVERIFY(f.slotOf(0)->dataRow()->viewport()->contains(f.cell(0, 3)));
+    QVERIFY(!f.slotOf(0)->dataRow()->viewport()->contains(f.cell(0, 0)));
+}
+
+void tst_GridTableScrolling::focusingACutColumnScrollsItIntoView()
+{
+    TableFixture f(10, 8, QSize(300, 300));
+    f.view->setFocusedCell(0, 6, Qt::NoModifier, 0);
+    QVERIFY(f.view->ensureColumnVisible(f.column(6)));
+    const QRect section = f.column(6)->columnGraphic()->geometry();
+    QCOMPARE(section.right() - f.root()->scrollX() + 1, f.root()->viewRect().width());
+    f.view->setFocusedCell(0, 1, Qt::NoModifier, 0);
+    QVERIFY(f.view->ensureColumnVisible(f.column(1)));
+    QCOMPARE(f.root()->scrollX(), f.column(1)->columnGraphic()->geometry().left() - 15);
+}
+
+void tst_GridTableScrolling::tallAreaGrowsThePool()
+{
+    ScrollFixture f(200, 1500);
+    QVERIFY(f.engine()->poolSize() > 75);
+    // Every row that fits is on the screen.
+    QCOMPARE(f.engine()->itemCount(), 1500 / 20 + (f.horizontal()->height() + 19) / 20);
+    for (int i = 0; i < f.engine()->itemCount(); ++i)
+        QVERIFY(f.engine()->itemRow(i)->dataRow()->isVisible());
+    // And the last rows can be reached.
+    f.vertical()->setValue(f.vertical()->maximum());
+    f.flushScroll();
+    QVERIFY(f.slotOf(199));
+    QVERIFY(f.engine()->isRowFullyVisible(f.controller()->row(199)));
+    // Cells of columns shown later reach the new slots too.
+    f.column(1)->setVisible(false);
+    f.column(1)->setVisible(true);
+    for (int i = 0; i < f.engine()->poolSize(); ++i)
+        QVERIFY(f.engine()->poolRow(i)->cellGraphic(1));
+}
+
+TVL_TEST_MAIN(tst_GridTableScrolling)
+#include "tst_gridtablescrolling.moc"
