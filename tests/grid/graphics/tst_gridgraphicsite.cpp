@@ -73,6 +73,27 @@ QStringList withoutPaints(const QStringList &log)
     return result;
 }
 
+// The scene's site in a shown window between two line edits.
+struct WindowScene
+{
+    QWidget window;
+    QLineEdit *before;
+    Scene s;
+    QLineEdit *after;
+
+    WindowScene()
+    {
+        auto *layout = new QHBoxLayout(&window);
+        before = new QLineEdit;
+        layout->addWidget(before);
+        layout->addWidget(&s.site);
+        after = new QLineEdit;
+        layout->addWidget(after);
+        window.show();
+    }
+    bool activate() { return QTest::qWaitForWindowActive(&window); }
+};
+
 } // namespace
 
 class tst_GridGraphicSite : public QObject
@@ -499,16 +520,9 @@ void tst_GridGraphicSite::wheelWithNothingUnderThePointerGoesToTheFocusPrimitive
 
 void tst_GridGraphicSite::tabGoesToTheFocusPrimitiveAndBacktabMovesFocus()
 {
-    QWidget window;
-    auto *layout = new QHBoxLayout(&window);
-    auto *before = new QLineEdit;
-    layout->addWidget(before);
-    Scene s;
-    layout->addWidget(&s.site);
-    auto *after = new QLineEdit;
-    layout->addWidget(after);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    WindowScene w;
+    Scene &s = w.s;
+    QVERIFY(w.activate());
     s.site.setFocus();
     QCOMPARE(QApplication::focusWidget(), &s.site);
     s.site.setFocusPrimitive(s.b, Qt::OtherFocusReason);
@@ -519,21 +533,15 @@ void tst_GridGraphicSite::tabGoesToTheFocusPrimitiveAndBacktabMovesFocus()
     QCOMPARE(s.log, QStringList({QStringLiteral("B:key%1").arg(int(Qt::Key_Tab))}));
 
     QTest::keyClick(&s.site, Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(QApplication::focusWidget(), before);
-    layout->removeWidget(&s.site);
-    s.site.setParent(nullptr);
+    QCOMPARE(QApplication::focusWidget(), w.before);
 }
 
 void tst_GridGraphicSite::focusReturnsToTheSavedPrimitive()
 {
-    QWidget window;
-    auto *layout = new QHBoxLayout(&window);
-    Scene s;
-    layout->addWidget(&s.site);
-    auto *other = new QLineEdit;
-    layout->addWidget(other);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    WindowScene w;
+    Scene &s = w.s;
+    QLineEdit *other = w.after;
+    QVERIFY(w.activate());
     other->setFocus();
     s.log.clear();
     s.site.setFocusPrimitive(s.a1, Qt::OtherFocusReason); // no Qt focus: only saved
@@ -559,20 +567,15 @@ void tst_GridGraphicSite::focusReturnsToTheSavedPrimitive()
     QCOMPARE(s.site.savedFocusPrimitive(), nullptr);
     s.site.setFocus(Qt::TabFocusReason);
     QCOMPARE(s.site.focusPrimitive(), s.root);
-    layout->removeWidget(&s.site);
-    s.site.setParent(nullptr);
 }
 
 void tst_GridGraphicSite::keysGoToTheRedirectTargetUntilItLosesFocus()
 {
-    QWidget window;
-    auto *layout = new QHBoxLayout(&window);
-    Scene s;
-    layout->addWidget(&s.site);
-    auto *editor = new QLineEdit;
-    layout->addWidget(editor);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    WindowScene w;
+    Scene &s = w.s;
+    QWidget &window = w.window;
+    QLineEdit *editor = w.after;
+    QVERIFY(w.activate());
     s.site.setFocus();
     s.site.setFocusPrimitive(s.b, Qt::OtherFocusReason);
 
@@ -606,8 +609,6 @@ void tst_GridGraphicSite::keysGoToTheRedirectTargetUntilItLosesFocus()
     QTest::keyClick(&s.site, Qt::Key_D);
     QCOMPARE(s.log, QStringList({QStringLiteral("B:key%1").arg(int(Qt::Key_D))}));
     delete embedded;
-    layout->removeWidget(&s.site);
-    s.site.setParent(nullptr);
 }
 
 TVL_TEST_MAIN(tst_GridGraphicSite)
