@@ -1,0 +1,279 @@
+#include "testsupport.h"
+
+#include "grid.h"
+#include "gridcheckboxeditorrepository.h"
+#include "grideditor.h"
+#include "gridmodelcontroller.h"
+#include "gridmodelrow.h"
+#include "gridnumericeditorrepository.h"
+#include "gridstringeditorrepository.h"
+#include "gridtablecellgraphic.h"
+#include "gridtablecolumn.h"
+#include "gridtableview.h"
+#include "gridtablevirtualrow.h"
+#include "gridvirtualtableengine.h"
+#include "modeldatabinding.h"
+
+#include <QDate>
+#include <QPixmap>
+#include <QStandardItemModel>
+#include <QUrl>
+
+using namespace Tavlon;
+
+namespace {
+
+enum Kind { StringKind, NumericKind, CheckBoxKind };
+
+Kind kindOf(GridEditorRepositoryBase *repository)
+{
+    if (dynamic_cast<GridCheckBoxEditorRepository *>(repository))
+        return CheckBoxKind;
+    if (dynamic_cast<GridNumericEditorRepository *>(repository))
+        return NumericKind;
+    Q_ASSERT(dynamic_cast<GridStringEditorRepository *>(repository));
+    return StringKind;
+}
+
+// A grid over a one-column model whose first row holds the value.
+struct ChoiceFixture
+{
+    Grid grid;
+    QStandardItemModel model;
+    GridTableView *view = nullptr;
+
+    explicit ChoiceFixture(int rows = 0, int columns = 1)
+        : model(rows, columns)
+    {
+        grid.resize(300, 200);
+        grid.setViewType(1);
+        view = grid.view<GridTableView>();
+    }
+    ~ChoiceFixture() { grid.setViewType(0); }
+    void bind() { view->setModel(&model); }
+    GridTableColumn *column(int index = 0) const { return qobject_cast<GridTableColumn *>(view->column(index)); }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Kind)
+
+class tst_GridTableEditorChoice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void automaticChoice_data();
+    void automaticChoice();
+    void explicitTypes_data();
+    void explicitTypes();
+    void explicitCheckBoxKeepsTheSummaryKinds();
+    void tristateBoolUsesCheckStateRoles();
+    void firstItemFlagsDecideForTheColumn();
+    void firstRowIsViewRowZeroAfterSorting();
+    void columnAlignmentReplacesTheKindsDefault();
+    void emptyModelChoiceIsMadeAgainOnceARowExists();
+    void repositoryIsKeptOnceMade();
+};
+
+void tst_GridTableEditorChoice::automaticChoice_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<int>("summaries");
+    QTest::newRow("Bool") << QVariant(true) << CheckBoxKind << 15;
+    QTest::newRow("Int") << QVariant(7) << NumericKind << 31;
+    QTest::newRow("LongLong") << QVariant(qlonglong(7)) << NumericKind << 31;
+    QTest::newRow("Double") << QVariant(2.5) << NumericKind << 31;
+    QTest::newRow("QChar") << QVariant(QChar('x')) << StringKind << 14;
+    QTest::newRow("QStringList") << QVariant(QStringList {"a", "b"}) << StringKind << 8;
+    QTest::newRow("QDate") << QVariant(QDate(2020, 1, 2)) << StringKind << 14;
+    QTest::newRow("QTime") << QVariant(QTime(10, 11)) << StringKind << 31;
+    QTest::newRow("QDateTime") << QVariant(QDateTime(QDate(2020, 1, 2), QTime(3, 4))) << StringKind << 14;
+    QPixmap pixmap(4, 4);
+    pixmap.fill(Qt::red);
+    QTest::newRow("QPixmap") << QVariant(pixmap) << StringKind << 8;
+    QTest::newRow("QString") << QVariant(QStringLiteral("text")) << StringKind << 8;
+    QTest::newRow("QUrl") << QVariant(QUrl(QStringLiteral("http://example.org"))) << StringKind << 8;
+    QTest::newRow("invalid") << QVariant() << StringKind << 8;
+}
+
+void tst_GridTableEditorChoice::automaticChoice()
+{
+    QFETCH(QVariant, value);
+    QFETCH(Kind, kind);
+    QFETCH(int, summaries);
+    ChoiceFixture f(3);
+    f.model.setData(f.model.index(0, 0), value, Qt::EditRole);
+    f.bind();
+    GridEditorRepositoryBase *repository = f.column()->editorRepository();
+    QVERIFY(repository);
+    QCOMPARE(kindOf(repository), kind);
+    QCOMPARE(f.column()->dataBinding()->summaryTypes(), summaries);
+    QVERIFY(repository->isEnabled());
+    QVERIFY(repository->isEditable());
+    QCOMPARE(repository->view(), f.view);
+}
+
+void tst_GridTableEditorChoice::explicitTypes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<int>("summaries");
+    QTest::newRow("1 string") << 1 << StringKind << 8;
+    QTest::newRow("2 memo") << 2 << StringKind << 8;
+    QTest::newRow("4 numeric") << 4 << NumericKind << 31;
+    QTest::newRow("6 combo box") << 6 << StringKind << 8;
+    QTest::newRow("8 date-time") << 8 << StringKind << 14;
+    QTest::newRow("9 time") << 9 << StringKind << 31;
+    QTest::newRow("10 date") << 10 << StringKind << 14;
+    QTest::newRow("13 delegate") << 13 << StringKind << 8;
+    QTest::newRow("42") << 42 << StringKind << 8;
+}
+
+void tst_GridTableEditorChoice::explicitTypes()
+{
+    QFETCH(int, type);
+    QFETCH(Kind, kind);
+    QFETCH(int, summaries);
+    ChoiceFixture f(3);
+    f.model.setData(f.model.index(0, 0), true, Qt::EditRole);
+    f.bind();
+    f.column()->setEditorType(type);
+    QCOMPARE(kindOf(f.column()->editorRepository()), kind);
+    QCOMPARE(f.column()->dataBinding()->summaryTypes(), summaries);
+}
+
+void tst_GridTableEditorChoice::explicitCheckBoxKeepsTheSummaryKinds()
+{
+    ChoiceFixture f(3);
+    f.model.setData(f.model.index(0, 0), 12, Qt::EditRole);
+    f.bind();
+    f.column()->dataBinding()->setSummaryTypes(3);
+    f.column()->setEditorType(5);
+    QCOMPARE(kindOf(f.column()->editorRepository()), CheckBoxKind);
+    QCOMPARE(f.column()->dataBinding()->summaryTypes(), 3);
+}
+
+void tst_GridTableEditorChoice::tristateBoolUsesCheckStateRoles()
+{
+    ChoiceFixture f(3);
+    QStandardItem *item = new QStandardItem;
+    item->setData(true, Qt::EditRole);
+    item->setFlags(item->flags() | Qt::ItemIsAutoTristate);
+    f.model.setItem(0, 0, item);
+    f.bind();
+    auto *repository = dynamic_cast<GridCheckBoxEditorRepository *>(f.column()->editorRepository());
+    QVERIFY(repository);
+    QVERIFY(repository->isTristate());
+    QCOMPARE(f.column()->dataBinding()->displayRole(), int(Qt::CheckStateRole));
+    QCOMPARE(f.column()->dataBinding()->editRole(), int(Qt::CheckStateRole));
+
+    // Without the flag the binding keeps its roles.
+    ChoiceFixture plain(3);
+    plain.model.setData(plain.model.index(0, 0), true, Qt::EditRole);
+    plain.bind();
+    auto *two = dynamic_cast<GridCheckBoxEditorRepository *>(plain.column()->editorRepository());
+    QVERIFY(two);
+    QVERIFY(!two->isTristate());
+    QCOMPARE(plain.column()->dataBinding()->editRole(), int(Qt::EditRole));
+}
+
+void tst_GridTableEditorChoice::firstItemFlagsDecideForTheColumn()
+{
+    ChoiceFixture f(3, 2);
+    for (int row = 0; row < 3; ++row) {
+        f.model.setData(f.model.index(row, 0), QStringLiteral("v%1").arg(row));
+        f.model.setData(f.model.index(row, 1), QStringLiteral("w%1").arg(row));
+    }
+    f.model.item(0, 0)->setEditable(false);
+    f.model.item(0, 1)->setEnabled(false);
+    f.bind();
+    GridEditorRepositoryBase *first = f.column(0)->editorRepository();
+    QVERIFY(!first->isEditable());
+    QVERIFY(first->isEnabled());
+    GridEditorRepositoryBase *second = f.column(1)->editorRepository();
+    QVERIFY(second->isEditable());
+    QVERIFY(!second->isEnabled());
+    // The whole column is read-only: editing a later, editable row does not start.
+    bool started = true;
+    QVERIFY(f.view->startCellEditing(2, 0, &started));
+    QVERIFY(!started);
+    QVERIFY(!f.view->isEditing());
+}
+
+void tst_GridTableEditorChoice::firstRowIsViewRowZeroAfterSorting()
+{
+    ChoiceFixture f(3, 2);
+    f.model.setData(f.model.index(0, 0), 5, Qt::EditRole);
+    f.model.setData(f.model.index(1, 0), true, Qt::EditRole);
+    f.model.setData(f.model.index(2, 0), QStringLiteral("x"), Qt::EditRole);
+    for (int row = 0; row < 3; ++row)
+        f.model.setData(f.model.index(row, 1), row == 1 ? 9 : row, Qt::EditRole);
+    f.bind();
+    // Column 1 sorted from the greatest value down puts model row 1 first.
+    f.column(1)->setSortOrder(1);
+    QCOMPARE(f.view->controller()->row(0)->modelRow(), 1);
+    f.column(0)->setEditorType(0);
+    QCOMPARE(kindOf(f.column(0)->editorRepository()), CheckBoxKind);
+}
+
+void tst_GridTableEditorChoice::columnAlignmentReplacesTheKindsDefault()
+{
+    ChoiceFixture f(3);
+    f.model.setData(f.model.index(0, 0), true, Qt::EditRole);
+    f.bind();
+    GridEditorRepositoryBase *repository = f.column()->editorRepository();
+    QCOMPARE(kindOf(repository), CheckBoxKind);
+    QCOMPARE(repository->alignment(), Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+    QCOMPARE(GridCheckBoxEditorRepository(f.view).alignment(), Qt::Alignment(Qt::AlignHCenter | Qt::AlignVCenter));
+    // The view keeps them equal afterwards.
+    f.column()->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QCOMPARE(repository->alignment(), Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+}
+
+void tst_GridTableEditorChoice::emptyModelChoiceIsMadeAgainOnceARowExists()
+{
+    ChoiceFixture f(0, 2);
+    f.bind();
+    f.column(1)->setEditorType(4);
+    GridEditorRepositoryBase *empty = f.column(0)->editorRepository();
+    QCOMPARE(kindOf(empty), StringKind);
+    QVERIFY(!empty->isEnabled());
+    QVERIFY(!empty->isEditable());
+    QVERIFY(!f.column(1)->editorRepository()->isEnabled());
+
+    // The first row a user adds can be edited.
+    QList<QStandardItem *> items {new QStandardItem, new QStandardItem};
+    items[0]->setData(true, Qt::EditRole);
+    items[1]->setData(3.5, Qt::EditRole);
+    f.model.appendRow(items);
+    QVERIFY(f.view->controller()->row(0));
+    GridEditorRepositoryBase *chosen = f.column(0)->editorRepository();
+    QCOMPARE(kindOf(chosen), CheckBoxKind);
+    QVERIFY(chosen->isEnabled());
+    QVERIFY(chosen->isEditable());
+    // An explicit kind stays; only the flags are sampled again.
+    GridEditorRepositoryBase *numeric = f.column(1)->editorRepository();
+    QCOMPARE(kindOf(numeric), NumericKind);
+    QVERIFY(numeric->isEnabled());
+    QVERIFY(numeric->isEditable());
+    bool started = false;
+    QVERIFY(f.view->startCellEditing(0, 1, &started));
+    QVERIFY(started);
+}
+
+void tst_GridTableEditorChoice::repositoryIsKeptOnceMade()
+{
+    ChoiceFixture f(3);
+    f.model.setData(f.model.index(0, 0), 4, Qt::EditRole);
+    f.bind();
+    GridEditorRepositoryBase *repository = f.column()->editorRepository();
+    // A later change of the first value does not change the choice.
+    f.model.setData(f.model.index(0, 0), QStringLiteral("text"), Qt::EditRole);
+    QCOMPARE(f.column()->editorRepository(), repository);
+    QCOMPARE(kindOf(repository), NumericKind);
+}
+
+TVL_TEST_MAIN(tst_GridTableEditorChoice)
+#include "tst_gridtableeditorchoice.moc"
