@@ -335,10 +335,22 @@ void GridTableView::ungroupAll()
         m_groupedColumns.last()->setGroupIndex(-1);
 }
 
+int GridTableView::headerSectionHeight() const
+{
+    // Measured only when the font or the style changed: text metrics are costly per layout pass.
+    QStyle *style = grid()->style();
+    const QFont &font = options()->font();
+    if (m_sectionHeight < 0 || style != m_sectionStyle || font != m_sectionFont) {
+        m_sectionStyle = style;
+        m_sectionFont = font;
+        m_sectionHeight = sectionHeight(style, font);
+    }
+    return m_sectionHeight;
+}
+
 int GridTableView::columnRowHeight(GridColumnBase *)
 {
-    const GridTableViewOptions *options = this->options();
-    return std::max(sectionHeight(grid()->style(), options->font()), options->minimumHeaderHeight());
+    return std::max(headerSectionHeight(), options()->minimumHeaderHeight());
 }
 
 bool GridTableView::saveLayout(QXmlStreamWriter &)
@@ -751,7 +763,7 @@ int GridTableView::dataRowHeight() const
 int GridTableView::groupRowHeight() const
 {
     const GridTableViewOptions *options = this->options();
-    int height = sectionHeight(grid()->style(), options->font());
+    int height = headerSectionHeight();
     int line = options->horizontalLineWidth();
     if (options->appearanceStyle() == 1) {
         height += 13;

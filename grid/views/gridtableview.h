@@ -2,9 +2,11 @@
 
 #include "gridviewbase.h"
 
+#include <QFont>
 #include <QList>
 #include <QVariant>
 
+class QStyle;
 class QStyleOptionHeader;
 
 namespace Tavlon {
@@ -233,6 +235,8 @@ protected:
 private:
     void runLayoutPass(bool relayoutRows);
     void clearEditingState();
+    // The height of one header row for the options font.
+    int headerSectionHeight() const;
 
     QList<GridTableColumn *> m_groupedColumns; // not owned; the view's columns
     GridFieldChooserColumnProviderImpl *m_provider = nullptr; // owned
@@ -251,6 +255,9 @@ private:
     int m_anchorRow = -1;
     bool m_loadingLayout = false;
     int m_focusNesting = 0;
+    mutable int m_sectionHeight = -1;
+    mutable QFont m_sectionFont;
+    mutable QStyle *m_sectionStyle = nullptr; // not owned
     int m_layoutDepth = 0;
     bool m_layoutPending = false;
     bool m_pendingRelayoutRows = false;

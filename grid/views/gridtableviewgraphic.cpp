@@ -1,6 +1,7 @@
 #include "gridtableviewgraphic.h"
 
 #include "gridgraphicprimitivescrollbar.h"
+#include "gridgraphicsite.h"
 #include "gridmodelcontroller.h"
 #include "gridrowsgraphic.h"
 #include "gridtablefootergraphic.h"
@@ -214,11 +215,33 @@ void GridTableViewGraphic::verticalScrolled(int)
 
 void GridTableViewGraphic::updateYScrollByTimeout()
 {
+    GridRowsGraphic *rows = m_view->rowsGraphic();
+    GridVirtualTableEngine *engine = m_view->engine();
+    const bool pending = !rows || rows->isUpdatePending();
     m_view->updateLayout(false);
-    if (GridRowsGraphic *rows = m_view->rowsGraphic()) {
-        if (!rows->isUpdatePending())
-            rows->update();
+    if (!rows || !engine || pending || rows->isUpdatePending())
+        return;
+    // The rows that stay on the screen all move by the same distance: their
+    // pixels are moved, and only what the move uncovers and the rows bound
+    // anew are painted again.
+    const GridTableVirtualRow *kept = nullptr;
+    for (int i = 0; i < engine->itemCount() && !kept; ++i) {
+        if (!engine->itemRow(i)->isRebound())
+            kept = engine->itemRow(i);
+    }
+    const QRect area = QRect(rows->mapPointToSite(QPoint(0, 0)), rows->geometry().size())
+        & viewRect().translated(mapPointToSite(QPoint(0, 0)));
+    const int dy = kept ? kept->rect().top() - kept->previousRect().top() : 0;
+    if (!kept || std::abs(dy) >= area.height()) {
+        rows->update();
+        return;
+    }
+    if (dy != 0)
+        site()->scroll(0, dy, area);
+    for (int i = 0; i < engine->itemCount(); ++i) {
+        const GridTableVirtualRow *slot = engine->itemRow(i);
+        if (slot->isRebound())
+            rows->update(QRect(0, slot->rect().top(), rows->width(), slot->rect().height()));
     }
 }
-
 } // namespace Tavlon

@@ -99,6 +99,7 @@ void GridTableVirtualRow::setRect(const QRect &rect, bool force)
 {
     if (rect == m_rect && !force)
         return;
+    m_previousRect = m_rect;
     m_rect = rect;
     layout();
 }

@@ -46,12 +46,17 @@ public:
     int modelRowNumber() const { return m_modelRowNumber; }
     int viewIndex() const { return m_viewIndex; }
     QRect rect() const { return m_rect; }
+    // The rectangle before the last setRect that changed it.
+    QRect previousRect() const { return m_previousRect; }
     bool isNewItemRow() const { return m_newItemRow; }
     double opacity() const { return m_opacity; }
     bool isDataRowShown() const { return m_dataRowShown; }
     bool isGroupFooterShown() const { return m_groupFooterShown; }
     bool isFree() const { return m_free; }
     void setFree(bool free) { m_free = free; }
+    // The last pass bound it to another row (rather than keeping its row).
+    bool isRebound() const { return m_rebound; }
+    void setRebound(bool rebound) { m_rebound = rebound; }
 
     GridTableQuickRowButtonGraphic *quickRowButton() const { return m_quickRowButton; }
     GridTableDataRowGraphic *dataRow() const { return m_dataRow; }
@@ -100,9 +105,11 @@ private:
     int m_modelRowNumber = -1;
     int m_viewIndex = -1;
     QRect m_rect;
+    QRect m_previousRect;
     bool m_dataRowShown = true;
     bool m_groupFooterShown = true;
     bool m_free = true;
+    bool m_rebound = false;
     bool m_newItemRow = false;
     double m_opacity = 1.0;
 };

@@ -314,6 +314,7 @@ void GridVirtualTableEngine::endLayout()
         const int type = itemType(item.row, item.footer);
         if (item.poolRow) {
             // The same view row again; a newer view-row record is taken over.
+            item.poolRow->setRebound(false);
             item.poolRow->bind(item.row, type);
             item.poolRow->setRect(item.rect, m_force);
         } else {
@@ -325,6 +326,7 @@ void GridVirtualTableEngine::endLayout()
             }
             item.poolRow = m_pool[cursor].get();
             item.poolRow->setFree(false);
+            item.poolRow->setRebound(true);
             item.poolRow->bind(item.row, type);
             item.poolRow->setRect(item.rect, true);
         }

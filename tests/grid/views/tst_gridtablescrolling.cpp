@@ -1,6 +1,8 @@
 #include "tablefixture.h"
 #include "testsupport.h"
 
+#include <QScreen>
+
 using namespace Tavlon;
 using namespace TavlonTest;
 
@@ -44,6 +46,8 @@ private slots:
     void horizontalScrollMovesHeaderAndCellsButNotFixedColumns();
     void focusingACutColumnScrollsItIntoView();
     void tallAreaGrowsThePool();
+    void scrolledPixelsMatchAFreshPaint_data();
+    void scrolledPixelsMatchAFreshPaint();
 };
 
 void tst_GridTableScrolling::rowModeRange()
@@ -224,6 +228,39 @@ void tst_GridTableScrolling::tallAreaGrowsThePool()
     f.column(1)->setVisible(true);
     for (int i = 0; i < f.engine()->poolSize(); ++i)
         QVERIFY(f.engine()->poolRow(i)->cellGraphic(1));
+}
+
+void tst_GridTableScrolling::scrolledPixelsMatchAFreshPaint_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QList<int>>("values");
+    QTest::newRow("one row down") << 0 << QList<int> {20};
+    QTest::newRow("rows down and up") << 0 << QList<int> {20, 40, 100, 80, 60};
+    QTest::newRow("more than a page") << 0 << QList<int> {20, 600, 580};
+    QTest::newRow("pixels") << 1 << QList<int> {7, 30, 29, 3};
+}
+
+void tst_GridTableScrolling::scrolledPixelsMatchAFreshPaint()
+{
+    QFETCH(int, mode);
+    QFETCH(QList<int>, values);
+    // Grouped and alternating rows, so that a wrong move shows.
+    ScrollFixture f(100);
+    f.options()->setScrollRowMode(mode);
+    f.view->requestLayout();
+    f.view->setFocusedCell(3, 1, Qt::NoModifier, 0);
+    QScreen *screen = f.grid.screen();
+    QApplication::processEvents();
+    for (int value : values) {
+        f.vertical()->setValue(value);
+        f.flushScroll();
+        QApplication::processEvents();
+        const QRect area(f.view->rowsGraphic()->mapPointToSite(QPoint(0, 0)),
+            QSize(f.root()->viewRect().width(), f.view->rowsGraphic()->height()));
+        const QImage shown = screen->grabWindow(f.grid.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage fresh = f.grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown.copy(area), fresh.copy(area));
+    }
 }
 
 TVL_TEST_MAIN(tst_GridTableScrolling)

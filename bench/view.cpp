@@ -1,0 +1,235 @@
+// The table view of a 1024x768 grid next to QTableView over the same model,
+// at 1k, 100k and 1M rows: a forced layout pass of the rows, a scroll by one
+// row with the repaint it causes, and a full paint into an image. Both views
+// show 65-pixel columns and rows of the same height; the grid's layout pass
+// also reports the heap allocations it makes.
+//
+//   bench_view [benchmark flags]
+
+#include "grid.h"
+#include "gridgraphicprimitivescrollbar.h"
+#include "gridtableview.h"
+#include "gridtableviewgraphic.h"
+#include "gridtableviewoptions.h"
+
+#include <QTimer>
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Every heap allocation of the process passes here, Qt's included; the
+// layout benchmark counts those made during its passes.
+extern "C" void *__libc_malloc(size_t size);
+extern "C" void *__libc_calloc(size_t count, size_t size);
+extern "C" void *__libc_realloc(void *pointer, size_t size);
+static std::atomic<long> g_allocations {0};
+extern "C" void *malloc(size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+extern "C" void *calloc(size_t count, size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+extern "C" void *realloc(void *pointer, size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(pointer, size);
+}
+static long allocations()
+{
+    return g_allocations.load(std::memory_order_relaxed);
+}
+#else
+static long allocations()
+{
+    return 0;
+}
+#endif
+
+namespace {
+
+const QSize ViewSize(1024, 768);
+const int Columns = 12;
+
+// The tests' counting model: "r<row>c<column>" for display and edit, counted per role.
+class CountingModel : public QAbstractTableModel
+{
+public:
+    explicit CountingModel(int rows)
+        : m_rows(rows)
+    {
+    }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : Columns; }
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
+    {
+        ++m_calls;
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return QVariant();
+        return QStringLiteral("r%1c%2").arg(index.row()).arg(index.column());
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable : Qt::NoItemFlags;
+    }
+    long calls() const { return m_calls; }
+
+private:
+    int m_rows;
+    mutable long m_calls = 0;
+};
+
+struct Scene
+{
+    explicit Scene(int rows)
+        : model(rows)
+    {
+        grid.resize(ViewSize);
+        grid.setViewType(1);
+        view = grid.view<Tavlon::GridTableView>();
+        view->setModel(&model);
+        grid.show();
+        table.setModel(&model);
+        table.resize(ViewSize);
+        table.verticalHeader()->hide();
+        table.horizontalHeader()->setDefaultSectionSize(65);
+        table.verticalHeader()->setDefaultSectionSize(view->dataRowHeight());
+        table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        table.show();
+        QApplication::processEvents();
+    }
+    ~Scene() { grid.setViewType(0); }
+
+    CountingModel model;
+    Tavlon::Grid grid;
+    Tavlon::GridTableView *view = nullptr;
+    QTableView table;
+};
+
+std::map<int, std::unique_ptr<Scene>> &scenes()
+{
+    static std::map<int, std::unique_ptr<Scene>> instance;
+    return instance;
+}
+
+Scene &scene(int rows)
+{
+    std::unique_ptr<Scene> &entry = scenes()[rows];
+    if (!entry)
+        entry = std::make_unique<Scene>(rows);
+    return *entry;
+}
+
+// Paints what the last change marked dirty, as the event loop would.
+void flushPaint(QWidget *window)
+{
+    QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
+}
+
+void gridLayout(benchmark::State &state)
+{
+    Scene &s = scene(int(state.range(0)));
+    s.view->updateLayout(true);
+    long made = 0;
+    long passes = 0;
+    for (auto _ : state) {
+        const long before = allocations();
+        s.view->updateLayout(true);
+        made += allocations() - before;
+        ++passes;
+    }
+    state.counters["allocs/pass"] = double(made) / double(passes);
+}
+
+void tableLayout(benchmark::State &state)
+{
+    Scene &s = scene(int(state.range(0)));
+    for (auto _ : state)
+        s.table.doItemsLayout();
+}
+
+void gridScroll(benchmark::State &state)
+{
+    Scene &s = scene(int(state.range(0)));
+    Tavlon::GridGraphicPrimitiveScrollBar *bar = s.view->tableViewGraphic()->verticalScrollBar();
+    int step = 0;
+    const long calls = s.model.calls();
+    for (auto _ : state) {
+        step = step == 400 ? 0 : step + 1;
+        bar->setValue(step * Tavlon::GridTableViewGraphic::RowScrollUnit);
+        // The relayout the grid defers by 25 ms runs at once, as QTableView lays out.
+        s.view->tableViewGraphic()->relayoutTimer()->stop();
+        QMetaObject::invokeMethod(s.view->tableViewGraphic(), "updateYScrollByTimeout");
+        flushPaint(&s.grid);
+    }
+    state.counters["data/step"] = double(s.model.calls() - calls) / double(state.iterations());
+}
+
+void tableScroll(benchmark::State &state)
+{
+    Scene &s = scene(int(state.range(0)));
+    QScrollBar *bar = s.table.verticalScrollBar();
+    int step = 0;
+    const long calls = s.model.calls();
+    for (auto _ : state) {
+        step = step == 400 ? 0 : step + 1;
+        bar->setValue(step);
+        flushPaint(&s.table);
+    }
+    state.counters["data/step"] = double(s.model.calls() - calls) / double(state.iterations());
+}
+
+void gridPaint(benchmark::State &state)
+{
+    Scene &s = scene(int(state.range(0)));
+    QImage image(ViewSize, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        s.grid.render(&image);
+}
+
+void tablePaint(benchmark::State &state)
+{
+    Scene &s = scene(int(state.range(0)));
+    QImage image(ViewSize, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        s.table.render(&image);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    const auto us = benchmark::kMicrosecond;
+    for (int rows : {1000, 100000, 1000000}) {
+        benchmark::RegisterBenchmark("Layout/Grid", gridLayout)->Arg(rows)->Unit(us);
+        benchmark::RegisterBenchmark("Layout/QTableView", tableLayout)->Arg(rows)->Unit(us);
+        benchmark::RegisterBenchmark("ScrollPaint/Grid", gridScroll)->Arg(rows)->Unit(us);
+        benchmark::RegisterBenchmark("ScrollPaint/QTableView", tableScroll)->Arg(rows)->Unit(us);
+        benchmark::RegisterBenchmark("FullPaint/Grid", gridPaint)->Arg(rows)->Unit(us);
+        benchmark::RegisterBenchmark("FullPaint/QTableView", tablePaint)->Arg(rows)->Unit(us);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    scenes().clear();
+    return 0;
+}
