@@ -1,6 +1,9 @@
 #include "demowindow.h"
 
-#include "gridgraphicsite.h"
+#include "productmodel.h"
+
+#include "TavlonGrid.h"
+#include "gridnumericeditorrepository.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -8,9 +11,12 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+using namespace Tavlon;
+
 DemoWindow::DemoWindow(QWidget *parent)
     : QMainWindow(parent)
-    , m_grid(new Tavlon::GridGraphicSite)
+    , m_model(new ProductModel(5000, this))
+    , m_grid(nullptr)
 {
     setWindowTitle(tr("Tavlon Grid Demo"));
 
@@ -19,14 +25,56 @@ DemoWindow::DemoWindow(QWidget *parent)
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->addAction(tr("&About Tavlon Grid"), this, &DemoWindow::showAbout);
 
+    // The grid makes its native window at once, which not every platform can move
+    // to another parent later: its parents are in place first.
     auto *central = new QWidget;
+    setCentralWidget(central);
+    m_grid = new Grid(central);
+    m_grid->setViewType(Grid::TableView);
+    GridTableView *view = m_grid->view<GridTableView>();
+    view->setModel(m_model);
+    setUpColumns();
+    connect(view, &GridTableView::focusRowChanged, this, &DemoWindow::focusRowChanged);
+
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(m_grid);
-    setCentralWidget(central);
+    m_grid->setFocus();
 
-    statusBar()->showMessage(tr("Ready"));
+    statusBar()->showMessage(tr("%n products", nullptr, m_model->rowCount()));
     resize(900, 600);
+}
+
+DemoWindow::~DemoWindow() = default;
+
+void DemoWindow::setUpColumns()
+{
+    GridTableView *view = m_grid->view<GridTableView>();
+    const int widths[ProductModel::ColumnCount] = {70, 220, 110, 90, 80, 70, 120};
+    for (int i = 0; i < view->columnCount(); ++i) {
+        auto *column = qobject_cast<GridTableColumn *>(view->column(i));
+        column->setWidth(widths[i]);
+        if (i == ProductModel::Product || i == ProductModel::Category)
+            column->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        if (i == ProductModel::InStock)
+            column->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    }
+    // Prices and quantities need wider ranges than a new number column allows.
+    auto *price = qobject_cast<GridTableColumn *>(view->column(ProductModel::Price));
+    if (auto *numbers = dynamic_cast<GridNumericEditorRepository *>(price->editorRepository()))
+        numbers->setRange(0, 100000);
+    auto *quantity = qobject_cast<GridTableColumn *>(view->column(ProductModel::Quantity));
+    if (auto *numbers = dynamic_cast<GridNumericEditorRepository *>(quantity->editorRepository())) {
+        numbers->setRange(0, 1000000);
+        numbers->setDecimals(0);
+    }
+    // Most expensive first.
+    price->setSortOrder(1);
+}
+
+void DemoWindow::focusRowChanged(QObject *, int, int row)
+{
+    statusBar()->showMessage(tr("Row %1 of %2").arg(row + 1).arg(m_model->rowCount()));
 }
 
 void DemoWindow::showAbout()

@@ -2,19 +2,28 @@
 
 #include <QMainWindow>
 
+class ProductModel;
+
 namespace Tavlon {
-class GridGraphicSite;
+class Grid;
 }
 
+// The demo's main window: a grid over a product list.
 class DemoWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
     explicit DemoWindow(QWidget *parent = nullptr);
+    ~DemoWindow() override;
+
+    Tavlon::Grid *grid() const { return m_grid; }
 
 private:
+    void setUpColumns();
     void showAbout();
+    void focusRowChanged(QObject *sender, int oldRow, int row);
 
-    Tavlon::GridGraphicSite *m_grid; // child widget
+    ProductModel *m_model; // child object
+    Tavlon::Grid *m_grid; // child widget
 };

@@ -1,0 +1,144 @@
+#include "productmodel.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+const char *const Adjectives[] = {"Compact", "Deluxe", "Classic", "Rugged", "Silent", "Smart", "Portable", "Pro", "Eco",
+    "Ultra", "Mini", "Heavy-duty"};
+const char *const Nouns[] = {"Drill", "Kettle", "Lamp", "Router", "Blender", "Speaker", "Backpack", "Monitor",
+    "Keyboard", "Chair", "Tent", "Toaster", "Camera", "Jacket", "Thermos", "Scale"};
+const char *const Categories[]
+    = {"Tools", "Kitchen", "Lighting", "Networking", "Audio", "Outdoor", "Office", "Clothing", "Photo"};
+
+template <typename T, size_t N> const T &pick(const T (&list)[N], QRandomGenerator &random)
+{
+    return list[random.bounded(int(N))];
+}
+
+} // namespace
+
+ProductModel::ProductModel(int rows, QObject *parent)
+    : QAbstractTableModel(parent)
+{
+    // The same list on every start.
+    QRandomGenerator random(20240501);
+    const QDate first(2021, 1, 4);
+    m_items.reserve(rows);
+    for (int i = 0; i < rows; ++i) {
+        Item item;
+        item.code = 10000 + i;
+        item.product
+            = QStringLiteral("%1 %2").arg(QLatin1String(pick(Adjectives, random)), QLatin1String(pick(Nouns, random)));
+        item.category = QLatin1String(pick(Categories, random));
+        item.price = random.bounded(5, 900) + (random.bounded(2) ? 0.99 : 0.49);
+        item.quantity = random.bounded(0, 400);
+        item.inStock = item.quantity > 0 && random.bounded(10) > 0;
+        item.added = first.addDays(random.bounded(1200));
+        m_items.append(item);
+    }
+}
+
+int ProductModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_items.size();
+}
+
+int ProductModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ProductModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QVariant();
+    const Item &item = m_items.at(index.row());
+    switch (index.column()) {
+    case Code:
+        return item.code;
+    case Product:
+        return item.product;
+    case Category:
+        return item.category;
+    case Price:
+        return item.price;
+    case Quantity:
+        return item.quantity;
+    case InStock:
+        return item.inStock;
+    case Added:
+        return item.added;
+    default:
+        return QVariant();
+    }
+}
+
+bool ProductModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || index.column() == Code)
+        return false;
+    Item &item = m_items[index.row()];
+    switch (index.column()) {
+    case Product:
+        item.product = value.toString();
+        break;
+    case Category:
+        item.category = value.toString();
+        break;
+    case Price:
+        item.price = value.toDouble();
+        break;
+    case Quantity:
+        item.quantity = value.toInt();
+        break;
+    case InStock:
+        item.inStock = value.toBool();
+        break;
+    case Added: {
+        const QDate date = value.toDate();
+        if (!date.isValid())
+            return false;
+        item.added = date;
+        break;
+    }
+    default:
+        return false;
+    }
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+Qt::ItemFlags ProductModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (index.column() != Code)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+QVariant ProductModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case Code:
+        return tr("Code");
+    case Product:
+        return tr("Product");
+    case Category:
+        return tr("Category");
+    case Price:
+        return tr("Price");
+    case Quantity:
+        return tr("Quantity");
+    case InStock:
+        return tr("In stock");
+    case Added:
+        return tr("Added");
+    default:
+        return QVariant();
+    }
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QDate>
+#include <QVector>
+
+// A product list for the demo: a few thousand rows of text, numbers, dates
+// and flags, editable in place.
+class ProductModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { Code, Product, Category, Price, Quantity, InStock, Added, ColumnCount };
+
+    explicit ProductModel(int rows, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    struct Item
+    {
+        int code;
+        QString product;
+        QString category;
+        double price;
+        int quantity;
+        bool inStock;
+        QDate added;
+    };
+    QVector<Item> m_items;
+};
