@@ -10,7 +10,8 @@ function(tvl_add_qtest name)
             "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
             "QT_QPA_FONTDIR=/usr/share/fonts/truetype/dejavu")
     if(T_X11)
-        set_tests_properties(${name} PROPERTIES LABELS "x11")
+        # One X server serves them all: two at once would take each other's window activation.
+        set_tests_properties(${name} PROPERTIES LABELS "x11" RESOURCE_LOCK x11display)
         list(APPEND env "QT_QPA_PLATFORM=xcb")
     else()
         list(APPEND env "QT_QPA_PLATFORM=offscreen")
