@@ -89,6 +89,7 @@ private slots:
     void valueChangeDuringAFadeRestartsIt();
     void modelDecorationAndFont();
     void focusRectOnTheFocusedCell();
+    void focusFollowsTheMouse();
 };
 
 void tst_GridTableCells::init()
@@ -447,6 +448,21 @@ void tst_GridTableCells::focusRectOnTheFocusedCell()
     GridCellStyleOption neighbour;
     f.cell(4, 2)->initStyleOption(&neighbour);
     QVERIFY(!(neighbour.state & QStyle::State_HasFocus));
+}
+
+void tst_GridTableCells::focusFollowsTheMouse()
+{
+    TableFixture f(10, 3);
+    f.grid.show();
+    f.mouse(QEvent::MouseMove, TableFixture::centerOf(f.cell(5, 2)));
+    QCOMPARE(f.controller()->focusedRowIndex(), 0);
+    f.options()->setFocusFollowsMouse(true);
+    f.mouse(QEvent::MouseMove, TableFixture::centerOf(f.cell(5, 2)) + QPoint(1, 0));
+    QCOMPARE(f.controller()->focusedRowIndex(), 5);
+    QCOMPARE(f.controller()->focusedColumn(), 2);
+    f.mouse(QEvent::MouseMove, TableFixture::centerOf(f.cell(6, 1)));
+    QCOMPARE(f.controller()->focusedRowIndex(), 6);
+    QCOMPARE(f.controller()->focusedColumn(), 1);
 }
 
 TVL_TEST_MAIN(tst_GridTableCells)

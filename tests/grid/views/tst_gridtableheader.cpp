@@ -5,10 +5,12 @@
 #include "gridcolumnelementgraphic.h"
 #include "grideffect.h"
 #include "gridsectionpainting.h"
+#include "gridtablecolumneditor.h"
 #include "gridtablecolumnsizingobject.h"
 #include "gridtabledragcolumnobject.h"
 #include "gridtablegrouppanelgraphic.h"
 
+#include <QLineEdit>
 #include <QStyle>
 
 using namespace Tavlon;
@@ -40,6 +42,19 @@ bool fontForSectionHeight(QStyle *style, int height, QFont *font)
 
 QTime s_now;
 
+class LineEditHeaderEditor : public GridTableColumnEditor
+{
+public:
+    QWidget *createWidget(GridTableColumnBase *column) override
+    {
+        ++made;
+        auto *edit = new QLineEdit;
+        edit->setPlaceholderText(column->caption());
+        return edit;
+    }
+    int made = 0;
+};
+
 } // namespace
 
 class tst_GridTableHeader : public QObject
@@ -61,6 +76,8 @@ private slots:
     void toolTipOnlyForACutSection();
     void hoverFadesAndRestarts();
     void resizeDropsTheFade();
+    void fixedSeparatorsBesideTheFixedColumns();
+    void headerEditorIsEmbeddedInTheSection();
 };
 
 void tst_GridTableHeader::init()
@@ -325,6 +342,66 @@ void tst_GridTableHeader::resizeDropsTheFade()
     QCOMPARE(section->width(), 100);
     f.grid.grab();
     QVERIFY(!f.grid.effects()->findEffect(section));
+}
+
+void tst_GridTableHeader::fixedSeparatorsBesideTheFixedColumns()
+{
+    TableFixture f(10, 6, QSize(350, 300));
+    f.grid.show();
+    f.column(0)->setFixedKind(GridTableColumnBase::FixedLeft);
+    f.column(5)->setFixedKind(GridTableColumnBase::FixedRight);
+    f.options()->setFixedSeparatorColor(QColor(0, 255, 0));
+    f.options()->setFixedSeparatorWidth(3);
+    f.view->requestLayout();
+    const QImage image = f.grid.grab().toImage();
+    const QColor green(0, 255, 0);
+    const QRect left
+        = f.column(0)->columnGraphic()->geometry().translated(f.column(0)->columnGraphic()->mapPointToSite(QPoint(0, 0))
+            - f.column(0)->columnGraphic()->geometry().topLeft());
+    const QRect right
+        = f.column(5)->columnGraphic()->geometry().translated(f.column(5)->columnGraphic()->mapPointToSite(QPoint(0, 0))
+            - f.column(5)->columnGraphic()->geometry().topLeft());
+    // Three pixels ending two pixels left of the left-fixed section's right edge, down through the rows.
+    const int y = f.cell(3, 1)->mapPointToSite(QPoint(0, 5)).y();
+    for (int x = left.right() - 4; x <= left.right() - 2; ++x)
+        QCOMPARE(image.pixelColor(x, y), green);
+    QVERIFY(image.pixelColor(left.right() - 5, y) != green);
+    QVERIFY(image.pixelColor(left.right() - 1, y) != green);
+    // Three pixels from one right of the right-fixed section's left edge.
+    for (int x = right.left() + 1; x <= right.left() + 3; ++x)
+        QCOMPARE(image.pixelColor(x, y), green);
+    QVERIFY(image.pixelColor(right.left(), y) != green);
+    // They stay where they are while the columns scroll.
+    f.root()->horizontalScrollBar()->setValue(40);
+    const QImage scrolled = f.grid.grab().toImage();
+    QCOMPARE(scrolled.pixelColor(left.right() - 3, y), green);
+    QCOMPARE(scrolled.pixelColor(right.left() + 2, y), green);
+}
+
+void tst_GridTableHeader::headerEditorIsEmbeddedInTheSection()
+{
+    TableFixture f(6, 3);
+    LineEditHeaderEditor editor;
+    QCOMPARE(f.column(1)->setHeaderEditor(&editor), nullptr);
+    auto *section = static_cast<GridTableColumnGraphic *>(f.column(1)->columnGraphic());
+    auto *graphic = static_cast<GridEmbedWidgetGraphic *>(section->editorGraphic());
+    QVERIFY(graphic);
+    QCOMPARE(editor.made, 1);
+    auto *edit = qobject_cast<QLineEdit *>(graphic->widget());
+    QVERIFY(edit);
+    QVERIFY(edit->testAttribute(Qt::WA_DontShowOnScreen));
+    QCOMPARE(edit->placeholderText(), f.column(1)->caption());
+    QCOMPARE(graphic->layer(), section->layer() + 1);
+    QVERIFY(QRect(QPoint(0, 0), section->geometry().size()).contains(graphic->geometry()));
+    QVERIFY(!graphic->geometry().isEmpty());
+    // The section shows the editor instead of its caption.
+    QStyleOptionHeader option;
+    f.column(1)->initStyleOption(&option);
+    QCOMPARE(option.text, QString());
+    f.column(1)->setHeaderEditor(nullptr);
+    QCOMPARE(section->editorGraphic(), nullptr);
+    f.column(1)->initStyleOption(&option);
+    QCOMPARE(option.text, f.column(1)->caption());
 }
 
 TVL_TEST_MAIN(tst_GridTableHeader)
