@@ -5,7 +5,9 @@
 #include "gridfieldchooserprovider.h"
 #include "gridfieldchooserwindow.h"
 #include "gridselectionrange.h"
+#include "modalguard.h"
 
+#include <QLineEdit>
 #include <QSignalSpy>
 
 using namespace Tavlon;
@@ -64,6 +66,8 @@ private slots:
     void controllerChangeSelectsTheFocusedCellAgain();
     void readOnlyColumnTakesTheFocusWithoutEditor();
     void activeEditorFollowsTheFocus();
+    void hidingTheEditingColumnCommitsOrCancels_data();
+    void hidingTheEditingColumnCommitsOrCancels();
 };
 
 void tst_GridTableFocus::setViewTypeMakesATableView()
@@ -245,6 +249,34 @@ void tst_GridTableFocus::activeEditorFollowsTheFocus()
     QCOMPARE(f.view->editingCell(), nullptr);
     QCOMPARE(f.cell(4, 1)->widget(), nullptr);
     QCOMPARE(f.grid.savedFocusPrimitive(), f.view->viewGraphic());
+}
+
+void tst_GridTableFocus::hidingTheEditingColumnCommitsOrCancels_data()
+{
+    QTest::addColumn<bool>("refuse");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("value taken") << false << "typed";
+    QTest::newRow("value refused") << true << "r3c1";
+}
+
+void tst_GridTableFocus::hidingTheEditingColumnCommitsOrCancels()
+{
+    QFETCH(bool, refuse);
+    QFETCH(QString, stored);
+    ModalGuard guard;
+    TableFixture f(10, 3);
+    if (refuse) {
+        connect(f.column(1)->editorRepository(), &GridEditorRepository::validateValue, this,
+            [](QVariant &, int &errorCode, QString &) { errorCode = 2; });
+    }
+    f.view->setFocusedCell(3, 1, Qt::NoModifier, 0);
+    f.view->startEditing();
+    qobject_cast<QLineEdit *>(f.view->editingCell()->widget())->setText(QStringLiteral("typed"));
+    f.column(1)->setVisible(false);
+    QVERIFY(!f.view->isEditing());
+    QCOMPARE(f.view->editingCell(), nullptr);
+    QCOMPARE(guard.messageBoxCount(), refuse ? 1 : 0);
+    QCOMPARE(f.model->data(f.model->index(3, 1)).toString(), stored);
 }
 
 TVL_TEST_MAIN(tst_GridTableFocus)
