@@ -97,7 +97,15 @@ struct Scene
 {
     explicit Scene(int rows)
         : model(rows)
+        , child(new Tavlon::Grid(&frame))
     {
+        // The same grid as a child widget: Qt moves scrolled pixels only in a
+        // widget that paints all of itself, which a child grid does not claim.
+        frame.resize(ViewSize);
+        child->setGeometry(QRect(QPoint(0, 0), ViewSize));
+        child->setViewType(1);
+        child->view()->setModel(&model);
+        frame.show();
         grid.resize(ViewSize);
         grid.setViewType(1);
         view = grid.view<Tavlon::GridTableView>();
@@ -112,9 +120,15 @@ struct Scene
         table.show();
         QApplication::processEvents();
     }
-    ~Scene() { grid.setViewType(0); }
+    ~Scene()
+    {
+        grid.setViewType(0);
+        child->setViewType(0);
+    }
 
     CountingModel model;
+    QWidget frame;
+    Tavlon::Grid *child; // child of the frame
     Tavlon::Grid grid;
     Tavlon::GridTableView *view = nullptr;
     QTableView table;
@@ -179,6 +193,21 @@ void gridScroll(benchmark::State &state)
     state.counters["data/step"] = double(s.model.calls() - calls) / double(state.iterations());
 }
 
+void childGridScroll(benchmark::State &state)
+{
+    Scene &s = scene(int(state.range(0)));
+    auto *view = s.child->view<Tavlon::GridTableView>();
+    Tavlon::GridGraphicPrimitiveScrollBar *bar = view->tableViewGraphic()->verticalScrollBar();
+    int step = 0;
+    for (auto _ : state) {
+        step = step == 400 ? 0 : step + 1;
+        bar->setValue(step * Tavlon::GridTableViewGraphic::RowScrollUnit);
+        view->tableViewGraphic()->relayoutTimer()->stop();
+        QMetaObject::invokeMethod(view->tableViewGraphic(), "updateYScrollByTimeout");
+        flushPaint(&s.frame);
+    }
+}
+
 void tableScroll(benchmark::State &state)
 {
     Scene &s = scene(int(state.range(0)));
@@ -226,6 +255,7 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("Layout/QTableView", tableLayout)->Arg(rows)->Unit(us);
         benchmark::RegisterBenchmark("ScrollPaint/Grid", gridScroll)->Arg(rows)->Unit(us);
         benchmark::RegisterBenchmark("ScrollPaint/QTableView", tableScroll)->Arg(rows)->Unit(us);
+        benchmark::RegisterBenchmark("ScrollPaint/ChildGrid", childGridScroll)->Arg(rows)->Unit(us);
         benchmark::RegisterBenchmark("FullPaint/Grid", gridPaint)->Arg(rows)->Unit(us);
         benchmark::RegisterBenchmark("FullPaint/QTableView", tablePaint)->Arg(rows)->Unit(us);
     }

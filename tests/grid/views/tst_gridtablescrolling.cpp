@@ -234,33 +234,65 @@ void tst_GridTableScrolling::scrolledPixelsMatchAFreshPaint_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QList<int>>("values");
-    QTest::newRow("one row down") << 0 << QList<int> {20};
-    QTest::newRow("rows down and up") << 0 << QList<int> {20, 40, 100, 80, 60};
-    QTest::newRow("more than a page") << 0 << QList<int> {20, 600, 580};
-    QTest::newRow("pixels") << 1 << QList<int> {7, 30, 29, 3};
+    QTest::addColumn<bool>("child");
+    QTest::newRow("one row down") << 0 << QList<int> {20} << false;
+    QTest::newRow("rows down and up") << 0 << QList<int> {20, 40, 100, 80, 60} << false;
+    QTest::newRow("more than a page") << 0 << QList<int> {20, 600, 580} << false;
+    QTest::newRow("pixels") << 1 << QList<int> {7, 30, 29, 3} << false;
+    QTest::newRow("child grid") << 0 << QList<int> {20, 60, 40, 47} << true;
 }
 
 void tst_GridTableScrolling::scrolledPixelsMatchAFreshPaint()
 {
     QFETCH(int, mode);
     QFETCH(QList<int>, values);
-    // Grouped and alternating rows, so that a wrong move shows.
-    ScrollFixture f(100);
-    f.options()->setScrollRowMode(mode);
-    f.view->requestLayout();
-    f.view->setFocusedCell(3, 1, Qt::NoModifier, 0);
-    QScreen *screen = f.grid.screen();
+    QFETCH(bool, child);
+    QWidget frame;
+    frame.resize(500, 400);
+    frame.show();
+    // A grid placed in another widget is made in it, as its native window cannot move.
+    std::unique_ptr<ScrollFixture> owned;
+    Grid *grid = nullptr;
+    GridTableView *view = nullptr;
+    CountingTableModel model(100, 3);
+    if (child) {
+        grid = new Grid(&frame);
+        grid->setGeometry(20, 30, 400, 300);
+        grid->setViewType(1);
+        view = grid->view<GridTableView>();
+        view->setModel(&model);
+        grid->show();
+    } else {
+        owned = std::make_unique<ScrollFixture>(100);
+        grid = &owned->grid;
+        view = owned->view;
+    }
+    view->options()->setScrollRowMode(mode);
+    view->requestLayout();
+    view->setFocusedCell(3, 1, Qt::NoModifier, 0);
+    QWidget *window = grid->window();
     QApplication::processEvents();
     for (int value : values) {
-        f.vertical()->setValue(value);
-        f.flushScroll();
+        view->tableViewGraphic()->verticalScrollBar()->setValue(value);
+        QTimer *timer = view->tableViewGraphic()->relayoutTimer();
+        if (timer->isActive()) {
+            timer->stop();
+            QMetaObject::invokeMethod(view->tableViewGraphic(), "updateYScrollByTimeout");
+        }
         QApplication::processEvents();
-        const QRect area(f.view->rowsGraphic()->mapPointToSite(QPoint(0, 0)),
-            QSize(f.root()->viewRect().width(), f.view->rowsGraphic()->height()));
-        const QImage shown = screen->grabWindow(f.grid.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage fresh = f.grid.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(shown.copy(area), fresh.copy(area));
+        const QRect area(view->rowsGraphic()->mapPointToSite(QPoint(0, 0)),
+            QSize(view->tableViewGraphic()->viewRect().width(), view->rowsGraphic()->height()));
+        const QPoint offset = grid->mapTo(window, QPoint(0, 0));
+        const QImage shown = window->screen()
+                                 ->grabWindow(window->winId())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32)
+                                 .copy(area.translated(offset));
+        const QImage fresh = grid->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(area);
+        QCOMPARE(shown, fresh);
     }
+    if (child)
+        grid->setViewType(0);
 }
 
 TVL_TEST_MAIN(tst_GridTableScrolling)
