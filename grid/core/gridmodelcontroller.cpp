@@ -346,7 +346,7 @@ void GridModelController::rebuild(bool reload)
         // A reload supersedes whatever an open update had queued.
         m_insertQueue.clear();
         m_resortQueue.clear();
-        m_removedInUpdate = false;
+        m_rowsChangedInUpdate = false;
 
         const int rows = isRootLost() ? 0 : m_model->rowCount(m_root);
         // The cache is sized before the filter reads through it.
@@ -385,7 +385,7 @@ void GridModelController::beginUpdate()
     if (m_updateCount == 0) {
         m_insertQueue.clear();
         m_resortQueue.clear();
-        m_removedInUpdate = false;
+        m_rowsChangedInUpdate = false;
     }
     ++m_updateCount;
     m_summary->beginUpdate();
@@ -400,7 +400,7 @@ void GridModelController::endUpdate()
         return;
     }
 
-    const bool pending = !m_insertQueue.isEmpty() || !m_resortQueue.isEmpty() || m_removedInUpdate;
+    const bool pending = !m_insertQueue.isEmpty() || !m_resortQueue.isEmpty() || m_rowsChangedInUpdate;
     if (!m_resortQueue.isEmpty()) {
         m_sortedRows.erase(std::remove_if(m_sortedRows.begin(), m_sortedRows.end(),
                                [this](int row) { return m_resortQueue.contains(row); }),
@@ -410,7 +410,7 @@ void GridModelController::endUpdate()
         insertSortedRows(m_insertQueue.values().toVector());
     m_insertQueue.clear();
     m_resortQueue.clear();
-    m_removedInUpdate = false;
+    m_rowsChangedInUpdate = false;
     if (pending) {
         rebuild(false);
         layoutRows();
@@ -481,7 +481,7 @@ bool GridModelController::dropRowsIfRootLost()
     m_resortQueue.clear();
     m_valueCache->clear();
     if (isUpdating())
-        m_removedInUpdate = true;
+        m_rowsChangedInUpdate = true;
     finish();
     return true;
 }
@@ -532,6 +532,9 @@ void GridModelController::modelDataChanged(const QModelIndex &topLeft, const QMo
     const int last = qMin(bottomRight.row(), m_model->rowCount(m_root) - 1);
     m_valueCache->clearCells(topLeft.column(), first, bottomRight.column(), last);
     m_summary->invalidate();
+    // Without sort entries nothing is queued, yet the view must still show the new values.
+    if (isUpdating() && first <= last)
+        m_rowsChangedInUpdate = true;
     if (hasSortEntries() && first <= last) {
         if (isUpdating()) {
             for (int row = first; row <= last; ++row) {
@@ -622,7 +625,7 @@ void GridModelController::modelRowsRemoved(const QModelIndex &parent, int start,
     m_summary->invalidate();
 
     if (isUpdating())
-        m_removedInUpdate = true;
+        m_rowsChangedInUpdate = true;
     finish();
 }
 

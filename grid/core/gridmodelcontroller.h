@@ -247,7 +247,9 @@ private:
     // Deferred to the end of the outermost update.
     QSet<int> m_insertQueue;
     QSet<int> m_resortQueue;
-    bool m_removedInUpdate = false;
+    // Rows removed, or values changed, while an update is open: the last
+    // endUpdate rebuilds and tells the view even when nothing was queued.
+    bool m_rowsChangedInUpdate = false;
     int m_updateCount = 0;
     int m_cacheMode = 0;
     QSet<GridPersistentRowIndex *> m_persistentIndexes; // not owned; every live index

@@ -84,6 +84,7 @@ private slots:
 
     void setDataInsideUpdateResortsOnceAtEnd();
     void dataChangedWithoutSortKeepsPlaces();
+    void dataChangedInsideUpdateWithoutSortIsAnnouncedAtTheEnd();
     void insertedRowsKeepOwnData();
     void removalInsideUpdateRebuildsAtEnd();
     void resetInsideUpdateInsertsOnce();
@@ -290,6 +291,26 @@ void TestGridModelController::dataChangedWithoutSortKeepsPlaces()
     model->setData(model->index(0, 0), 0);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(sortedRows(controller), range(0, 2));
+}
+
+void TestGridModelController::dataChangedInsideUpdateWithoutSortIsAnnouncedAtTheEnd()
+{
+    VectorTableModel *model = makeModel({3, 2, 1}, this);
+    GridModelController controller(nullptr);
+    controller.setModel(model);
+    QSignalSpy changed(&controller, &GridModelController::changed);
+    controller.beginUpdate();
+    model->setData(model->index(0, 0), 7);
+    model->setData(model->index(2, 0), 8);
+    QCOMPARE(changed.count(), 0);
+    controller.endUpdate();
+    // Nothing moved, but the view must hear of the new values once.
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(sortedRows(controller), range(0, 2));
+    // An update in which nothing happened stays silent.
+    controller.beginUpdate();
+    controller.endUpdate();
+    QCOMPARE(changed.count(), 1);
 }
 
 void TestGridModelController::insertedRowsKeepOwnData()
