@@ -333,6 +333,14 @@ void GridTableCellGraphic::mousePressEvent(const QPoint &point, QMouseEvent *eve
     if (!widget() && m_editor)
         m_editor->mousePressEvent(point);
     GridModelController *controller = m_view->controller();
+    // A press on the row being added, outside the new-item row, hands the row to the model.
+    if (m_view->isAddingNewRow() && !isInNewRow() && m_row->hasModelRow()
+        && m_row->viewIndex() == controller->focusedRowIndex()) {
+        m_pressSwallowed = true;
+        m_view->submitRow();
+        return;
+    }
+    m_pressSwallowed = false;
     if (!m_row->hasModelRow())
         return;
     QWidget *popup = QApplication::activePopupWidget();
@@ -347,9 +355,12 @@ void GridTableCellGraphic::mousePressEvent(const QPoint &point, QMouseEvent *eve
         m_pressedRow = m_row->viewIndex();
         const int column = columnIndex();
         m_pressedOnFocus = m_pressedRow == controller->focusedRowIndex() && column == controller->focusedColumn();
-        m_view->setFocusedCell(m_pressedRow, column, event->modifiers(), m_pressedOnFocus ? 8 : 4);
+        const bool focused = m_view->setFocusedCell(m_pressedRow, column, event->modifiers(), m_pressedOnFocus ? 8 : 4);
         if (!guard)
             return;
+        // Leaving a new row may have taken it out before this row: the release goes where the press went.
+        if (focused)
+            m_pressedRow = controller->focusedRowIndex();
         if (QApplication::activePopupWidget() != popup)
             closeUpdate();
     }
@@ -358,6 +369,8 @@ void GridTableCellGraphic::mousePressEvent(const QPoint &point, QMouseEvent *eve
 
 void GridTableCellGraphic::mouseReleaseEvent(const QPoint &point, QMouseEvent *event)
 {
+    if (m_pressSwallowed)
+        return;
     if (!widget() && m_editor)
         m_editor->mouseReleaseEvent(point);
     if (!m_row->hasModelRow())
@@ -379,6 +392,8 @@ void GridTableCellGraphic::mouseReleaseEvent(const QPoint &point, QMouseEvent *e
 
 void GridTableCellGraphic::mouseDoubleClickEvent(const QPoint &point, QMouseEvent *event)
 {
+    if (m_pressSwallowed)
+        return;
     if (!widget() && m_editor)
         m_editor->mouseDoubleClickEvent(point);
     QPointer<GridTableCellGraphic> guard(this);

@@ -92,6 +92,7 @@ private:
     GridEditor *m_editor = nullptr; // owned
     int m_pressedRow = -1;
     bool m_pressedOnFocus = false;
+    bool m_pressSwallowed = false; // the press submitted the new row
     int m_openUpdates = 0;
     GridCellStyleOption m_paintOption;
     bool m_paintOptionValid = false;

@@ -12,6 +12,8 @@
 #include "gridmodelcontroller.h"
 #include "gridmodelrow.h"
 #include "gridnumericeditorrepository.h"
+#include "gridpersistentrowindex.h"
+#include "gridrowindexlist.h"
 #include "gridrowsgraphic.h"
 #include "gridsectionpainting.h"
 #include "gridstringeditorrepository.h"
@@ -42,6 +44,45 @@ constexpr int MinimumColumnWidth = 20;
 constexpr int GroupIndent = 20;
 constexpr int MaximumColumnWidth = 10000;
 
+// Opens an update of the controller for the length of a scope.
+class ControllerUpdateLocker
+{
+public:
+    explicit ControllerUpdateLocker(GridModelController *controller)
+        : m_controller(controller)
+    {
+        m_controller->beginUpdate();
+    }
+    ~ControllerUpdateLocker() { m_controller->endUpdate(); }
+    ControllerUpdateLocker(const ControllerUpdateLocker &) = delete;
+    ControllerUpdateLocker &operator=(const ControllerUpdateLocker &) = delete;
+
+private:
+    GridModelController *m_controller;
+};
+
+// Raises a counter for the length of a scope.
+class NestingCounter
+{
+public:
+    explicit NestingCounter(int *counter)
+        : m_counter(counter)
+    {
+        ++*m_counter;
+    }
+    ~NestingCounter() { --*m_counter; }
+    NestingCounter(const NestingCounter &) = delete;
+    NestingCounter &operator=(const NestingCounter &) = delete;
+
+private:
+    int *m_counter;
+};
+
+void showDataError(QWidget *parent, const QString &text)
+{
+    QMessageBox::critical(parent, QStringLiteral("Data Error"), text, QMessageBox::Ok);
+}
+
 } // namespace
 
 GridTableView *GridTableView::create(Grid *grid)
@@ -53,6 +94,7 @@ GridTableView *GridTableView::create(Grid *grid)
 
 GridTableView::GridTableView(Grid *grid)
     : GridViewBase(grid)
+    , m_newRowReturnFocus(new GridPersistentRowIndex(controller()))
 {
 }
 
@@ -1080,23 +1122,32 @@ bool GridTableView::setFocusedCell(int rowIndex, int columnIndex, Qt::KeyboardMo
 {
     GridModelController *controller = this->controller();
     GridViewUpdateLocker viewLock(this);
-    controller->beginUpdate();
-    ++m_focusNesting;
-    struct Exit
-    {
-        GridModelController *controller;
-        int *nesting;
-        ~Exit()
-        {
-            --*nesting;
-            controller->endUpdate();
-        }
-    } exit {controller, &m_focusNesting};
+    ControllerUpdateLocker controllerLock(controller);
+    NestingCounter nesting(&m_focusNesting);
 
     const int oldRow = controller->focusedRowIndex();
     const int oldColumn = controller->focusedColumn();
     const bool rowChanged = rowIndex != oldRow;
     const bool columnChanged = columnIndex != oldColumn;
+
+    // Leaving the row being added hands it to the model first.
+    if (m_newRowAdding && m_engine) {
+        GridTableVirtualRow *newRow = m_engine->newRow();
+        if (newRow->hasModelRow() && rowIndex != oldRow && rowIndex != newRow->viewIndex()) {
+            GridModelRow *target = controller->row(rowIndex);
+            const int targetModelRow = target && !target->isGroupRow() ? target->modelRow() : -1;
+            if (!submitRow())
+                return false;
+            // An untouched row was removed inside this update, where the view
+            // rows still count it: the target is found again by its model row.
+            target = controller->row(rowIndex);
+            if (targetModelRow != -1 && (!target || target->modelRow() != targetModelRow)) {
+                target = controller->rowOfModelRow(targetModelRow);
+                if (target && target->modelRow() == targetModelRow)
+                    rowIndex = target->index();
+            }
+        }
+    }
 
     if (isEditing() && (rowChanged || columnChanged) && !commitEditValue())
         return false;
@@ -1241,6 +1292,27 @@ void GridTableView::selectRange(int rowA, int rowB, int columnA, int columnB, Qt
     controller->endSelectionUpdate();
 }
 
+void GridTableView::selectAll()
+{
+    GridTableColumnBase *first = firstVisibleColumn();
+    GridTableColumnBase *last = lastVisibleColumn();
+    if (!first || !last)
+        return;
+    selectRange(0, rowCount() - 1, first->columnIndex(), last->columnIndex(), Qt::NoModifier);
+    if (rowsGraphic())
+        rowsGraphic()->update();
+}
+
+void GridTableView::selectRows(int rowA, int rowB, Qt::KeyboardModifiers modifiers)
+{
+    selectRange(rowA, rowB, 0, 0, modifiers);
+}
+
+void GridTableView::selectRow(int row, Qt::KeyboardModifiers modifiers)
+{
+    selectRows(row, row, modifiers);
+}
+
 GridSelectedCells *GridTableView::selectedCells() const
 {
     return controller() ? controller()->selectedCells() : nullptr;
@@ -1328,15 +1400,15 @@ bool GridTableView::commitEditValue()
             }
         }
         GridModelController *controller = this->controller();
-        controller->beginUpdate();
         bool written = false;
-        GridModelRow *row = controller->rowOfModelRow(m_editingRow);
-        if (row && row->modelRow() == m_editingRow)
-            written = column->dataBinding()->setValue(row, column->dataBinding()->editRole(), value);
-        controller->endUpdate();
+        {
+            ControllerUpdateLocker controllerLock(controller);
+            GridModelRow *row = controller->rowOfModelRow(m_editingRow);
+            if (row && row->modelRow() == m_editingRow)
+                written = column->dataBinding()->setValue(row, column->dataBinding()->editRole(), value);
+        }
         if (!written) {
-            QMessageBox::critical(
-                grid(), QStringLiteral("Data Error"), QStringLiteral("Can't set value to model."), QMessageBox::Ok);
+            showDataError(grid(), QStringLiteral("Can't set value to model."));
             return false;
         }
         if (m_newRowAdding)
@@ -1364,6 +1436,243 @@ void GridTableView::cancelEditing()
     updateLayout(true);
     if (viewGraphic())
         viewGraphic()->update();
+}
+
+// The new-item row
+
+int GridTableView::newRowModelRow() const
+{
+    // The controller keeps the number right while other rows come and go.
+    const int row = controller()->newRow();
+    if (row >= 0)
+        return row;
+    GridTableVirtualRow *newRow = m_engine ? m_engine->newRow() : nullptr;
+    return newRow && newRow->hasModelRow() ? newRow->modelRowNumber() : -1;
+}
+
+bool GridTableView::addNewRow()
+{
+    QAbstractItemModel *model = this->model();
+    if (!model)
+        return false;
+    if (m_newRowAdding)
+        return true;
+    if (options()->newRowPlace() == 0)
+        return false;
+    GridViewUpdateLocker lock(this);
+    // An open edit is written first: refused, it keeps the focus and no blank row is made.
+    if (!commitEditValue())
+        return false;
+    GridModelController *controller = this->controller();
+    const QModelIndex root = controller->rootIndex();
+    const int modelRow = model->rowCount(root);
+    controller->setNewRow(modelRow);
+    if (!controller->insertNewRow(modelRow)) {
+        controller->clearNewRow();
+        showDataError(grid(), QStringLiteral("Can't add new row to the model."));
+        return false;
+    }
+    const int index = controller->expandToModelRow(modelRow);
+    if (index < 0) {
+        model->removeRows(modelRow, 1, root);
+        controller->clearNewRow();
+        showDataError(grid(), QStringLiteral("Can't add new row to the model."));
+        return false;
+    }
+    resetRowHeightCache();
+    m_newRowReturnFocus->setRow(controller->focusedRow());
+    m_newRowAdding = true;
+    m_newRowModified = false;
+    setFocusedCell(index, controller->focusedColumn(), Qt::ControlModifier, 0x100);
+    if (isEditing())
+        return true;
+    if (!startCellEditing(controller->focusedRowIndex(), controller->focusedColumn())) {
+        submitRow();
+        return false;
+    }
+    if (viewGraphic())
+        viewGraphic()->update();
+    return true;
+}
+
+bool GridTableView::submitRow()
+{
+    QAbstractItemModel *model = this->model();
+    if (!model)
+        return false;
+    if (!m_newRowAdding)
+        return true;
+    GridModelController *controller = this->controller();
+    GridViewUpdateLocker lock(this);
+    {
+        ControllerUpdateLocker controllerLock(controller);
+        if (!commitEditValue())
+            return false;
+        if (m_newRowModified) {
+            if (!model->submit()) {
+                showDataError(grid(), QStringLiteral("Can't submit row data to model."));
+                return false;
+            }
+            GridModelRow *row = controller->rowOfModelRow(newRowModelRow());
+            const int index = row ? row->index() : -1;
+            m_newRowAdding = false;
+            m_newRowModified = false;
+            controller->clearNewRow();
+            m_newRowReturnFocus->setRow(nullptr);
+            if (m_focusNesting == 0) {
+                setFocusedRow(index, Qt::ControlModifier, 0);
+                updateLayout(false);
+                if (viewGraphic())
+                    viewGraphic()->update();
+            }
+            return true;
+        }
+    }
+    // Nothing was entered: the blank row goes again, after the controller's
+    // update, so that the focus can return to the row the user left.
+    cancelNewRow();
+    return true;
+}
+
+void GridTableView::cancelNewRow()
+{
+    if (!m_newRowAdding)
+        return;
+    GridModelController *controller = this->controller();
+    GridViewUpdateLocker lock(this);
+    {
+        ControllerUpdateLocker controllerLock(controller);
+        clearEditingState();
+        const int modelRow = newRowModelRow();
+        if (modelRow >= 0 && model())
+            model()->removeRows(modelRow, 1, controller->rootIndex());
+        m_newRowAdding = false;
+        m_newRowModified = false;
+        controller->clearNewRow();
+    }
+    // The row the user left takes the focus again, once the controller's rows
+    // no longer hold the removed one; inside a focus change the caller moves it.
+    if (!controller->isUpdating() && m_focusNesting == 0) {
+        GridRowIndexList *list = controller->rowIndexList();
+        const int index = list->count() > 0 ? list->rowIndex(0) : controller->rowIndexOf(m_newRowReturnFocus.get());
+        if (index != -1)
+            setFocusedRow(index, Qt::ControlModifier, 0);
+    }
+    m_newRowReturnFocus->setRow(nullptr);
+    updateLayout(true);
+    if (viewGraphic())
+        viewGraphic()->update();
+}
+
+// Keyboard moves
+
+void GridTableView::moveUp(Qt::KeyboardModifiers modifiers)
+{
+    const int place = options()->newRowPlace();
+    const int focused = focusedRowIndex();
+    if (focused == 0 && place == 1) {
+        if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier)))
+            addNewRow();
+    } else if (m_newRowAdding) {
+        if (place == 2)
+            submitRow();
+    } else if (rowByIndex(focused - 1)) {
+        setFocusedRow(focused - 1, modifiers, 64);
+    }
+}
+
+void GridTableView::moveDown(Qt::KeyboardModifiers modifiers)
+{
+    const int place = options()->newRowPlace();
+    const int focused = focusedRowIndex();
+    if (focused == rowCount() - 1 && place == 2) {
+        if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier)))
+            addNewRow();
+    } else if (m_newRowAdding) {
+        if (place == 1)
+            submitRow();
+    } else if (focused != -1 && rowByIndex(focused + 1)) {
+        setFocusedRow(focused + 1, modifiers, 64);
+    }
+}
+
+void GridTableView::movePageDown(Qt::KeyboardModifiers modifiers)
+{
+    GridModelRow *last = m_engine ? m_engine->lastVisibleRow() : nullptr;
+    if (!last)
+        return;
+    const int focused = focusedRowIndex();
+    if (last->index() != focused) {
+        setFocusedRow(last->index(), modifiers, 64);
+        return;
+    }
+    int remaining = 0;
+    GridModelRow *reached = rowAtPageDistance(last->index(), false, &remaining);
+    if (reached && reached->index() != focused)
+        setFocusedRow(reached->index(), modifiers, 64);
+}
+
+void GridTableView::movePageUp(Qt::KeyboardModifiers modifiers)
+{
+    GridModelRow *first = m_engine ? m_engine->firstLaidOutRow() : nullptr;
+    if (!first)
+        return;
+    const int focused = focusedRowIndex();
+    if (first->index() != focused) {
+        setFocusedRow(first->index(), modifiers, 64);
+        return;
+    }
+    int remaining = 0;
+    GridModelRow *reached = rowAtPageDistance(first->index(), true, &remaining);
+    if (reached && reached->index() != focused)
+        setFocusedRow(reached->index(), modifiers, 64);
+}
+
+void GridTableView::moveColumn(bool forwards, Qt::KeyboardModifiers modifiers)
+{
+    auto *column = static_cast<GridTableColumnBase *>(this->column(focusedColumn()));
+    if (!column)
+        return;
+    GridTableColumnBase *next = forwards ? nextVisibleColumn(column) : previousVisibleColumn(column);
+    if (!next)
+        next = forwards ? firstVisibleColumn() : lastVisibleColumn();
+    if (next)
+        setFocusedCell(focusedRowIndex(), next->columnIndex(), modifiers, 0);
+}
+
+void GridTableView::moveRight(Qt::KeyboardModifiers modifiers)
+{
+    GridModelRow *row = controller()->focusedRow();
+    if (!row)
+        return;
+    if (row->isGroupRow()) {
+        row->setExpanded(true);
+        return;
+    }
+    moveColumn(true, modifiers);
+    if (viewGraphic())
+        viewGraphic()->update();
+}
+
+void GridTableView::moveLeft(Qt::KeyboardModifiers modifiers)
+{
+    GridModelRow *row = controller()->focusedRow();
+    if (!row)
+        return;
+    if (row->isGroupRow()) {
+        row->setExpanded(false);
+        return;
+    }
+    moveColumn(false, modifiers);
+    if (viewGraphic())
+        viewGraphic()->update();
+}
+
+void GridTableView::moveNext(Qt::KeyboardModifiers modifiers)
+{
+    if (!controller()->focusedRow())
+        return;
+    moveColumn(true, modifiers);
 }
 
 void GridTableView::expandAll()

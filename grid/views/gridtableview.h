@@ -6,6 +6,8 @@
 #include <QList>
 #include <QVariant>
 
+#include <memory>
+
 class QStyle;
 class QStyleOptionHeader;
 
@@ -15,6 +17,7 @@ class GridContextMenu;
 class GridEditorRepositoryBase;
 class GridFieldChooserColumnProviderImpl;
 class GridModelRow;
+class GridPersistentRowIndex;
 class GridSelectedCells;
 class GridTableCellGraphic;
 class GridTableColumn;
@@ -82,6 +85,10 @@ public:
     // shown columns from columnA to columnB (mode 2: whole rows). Shift sets the
     // pending ranges, Ctrl commits the current selection.
     void selectRange(int rowA, int rowB, int columnA, int columnB, Qt::KeyboardModifiers modifiers);
+    // Every row from the first to the last shown column (Ctrl+A).
+    void selectAll();
+    void selectRows(int rowA, int rowB, Qt::KeyboardModifiers modifiers);
+    void selectRow(int row, Qt::KeyboardModifiers modifiers);
     GridSelectedCells *selectedCells() const;
 
     // Editing. The editing row is a model row, the editing column an index in creation order.
@@ -100,8 +107,17 @@ public:
     // The cell that hosts the editor, or null.
     GridTableCellGraphic *editingCell() const { return m_editingCell; }
     void setEditingCell(GridTableCellGraphic *cell) { m_editingCell = cell; }
+    // The new-item row. addNewRow appends a model row under the controller's
+    // root and opens its editor; submitRow hands a row with entered values to
+    // the model's submit() and cancels an untouched one; cancelNewRow removes
+    // the row again. False, with a message box, when the model refuses.
+    bool addNewRow();
+    bool submitRow();
+    void cancelNewRow();
     // A new model row is being added.
     bool isAddingNewRow() const { return m_newRowAdding; }
+    // A value was committed into the row being added.
+    bool isNewRowModified() const { return m_newRowModified; }
 
     // The column's editor repository, chosen by its editor type; the caller owns it.
     virtual GridEditorRepositoryBase *createEditorRepository(GridTableColumn *column);
@@ -146,6 +162,20 @@ public:
     // The column is the first shown one while the rows are grouped.
     virtual bool columnHasGroupIndent(const GridColumnBase *column) const;
     virtual int rowLineCount() const;
+
+    // Keyboard moves of the focus, with the keys' modifiers. Row moves pass
+    // the edit trigger 64; Up above the first and Down below the last row add
+    // a new row where the new-item row is placed, and leave one being added.
+    virtual void movePageUp(Qt::KeyboardModifiers modifiers);
+    virtual void movePageDown(Qt::KeyboardModifiers modifiers);
+    virtual void moveUp(Qt::KeyboardModifiers modifiers);
+    virtual void moveDown(Qt::KeyboardModifiers modifiers);
+    // A focused group row expands (collapses); otherwise the next (previous)
+    // shown column takes the focus, wrapping around.
+    virtual void moveLeft(Qt::KeyboardModifiers modifiers);
+    virtual void moveRight(Qt::KeyboardModifiers modifiers);
+    // Tab: the next shown column, wrapping to the first.
+    virtual void moveNext(Qt::KeyboardModifiers modifiers);
 
     // Shares the available width out over the columns after fromIndex; true when a width changed.
     bool distributeColumnWidths(const QList<GridTableColumnBase *> &columns, int fromIndex, int available);
@@ -235,6 +265,9 @@ protected:
 private:
     void runLayoutPass(bool relayoutRows);
     void clearEditingState();
+    void moveColumn(bool forwards, Qt::KeyboardModifiers modifiers);
+    // The model row being added, -1 when none.
+    int newRowModelRow() const;
     // The height of one header row for the options font.
     int headerSectionHeight() const;
 
@@ -255,6 +288,8 @@ private:
     int m_anchorRow = -1;
     bool m_loadingLayout = false;
     int m_focusNesting = 0;
+    // The row focused when the new row was added, focused again when it is cancelled.
+    std::unique_ptr<GridPersistentRowIndex> m_newRowReturnFocus; // owned
     mutable int m_sectionHeight = -1;
     mutable QFont m_sectionFont;
     mutable QStyle *m_sectionStyle = nullptr; // not owned

@@ -12,6 +12,7 @@
 #include "gridtablevirtualrow.h"
 #include "gridvirtualtableengine.h"
 
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <algorithm>
@@ -57,6 +58,60 @@ void GridTableViewGraphic::geometryChanged(const QRect &rect)
     if (GridGraphicPrimitive *decor = m_view->fixedDecorGraphic())
         decor->setGeometry(rect);
     m_view->updateLayout(true);
+}
+
+void GridTableViewGraphic::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    switch (event->key()) {
+    case Qt::Key_Up:
+        m_view->moveUp(modifiers);
+        break;
+    case Qt::Key_Down:
+        m_view->moveDown(modifiers);
+        break;
+    case Qt::Key_Left:
+        m_view->moveLeft(modifiers);
+        break;
+    case Qt::Key_Right:
+        m_view->moveRight(modifiers);
+        break;
+    case Qt::Key_PageUp:
+        m_view->movePageUp(modifiers);
+        break;
+    case Qt::Key_PageDown:
+        m_view->movePageDown(modifiers);
+        break;
+    case Qt::Key_Tab:
+        m_view->moveNext(modifiers);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // An editor active whenever its cell has the focus stays open.
+        if (m_view->isEditing()) {
+            if (!m_view->isEditTrigger(0x100))
+                m_view->stopEditing();
+        } else if (m_view->isEditTrigger(128)) {
+            m_view->startEditing();
+        }
+        break;
+    case Qt::Key_Escape:
+        if (m_view->isAddingNewRow())
+            m_view->cancelNewRow();
+        else if (!m_view->isEditTrigger(0x100))
+            m_view->cancelEditing();
+        // Left to the window as well, which may close a dialog on it.
+        event->ignore();
+        return;
+    case Qt::Key_A:
+        if (modifiers == Qt::ControlModifier)
+            m_view->selectAll();
+        break;
+    default:
+        event->ignore();
+        return;
+    }
+    event->accept();
 }
 
 void GridTableViewGraphic::relayout(bool invalidateHeight)

@@ -27,6 +27,8 @@ public:
 
     void updateLayout() override;
     void geometryChanged(const QRect &rect) override;
+    // The view's keys: moves, Tab, Return and Escape for editing, Ctrl+A.
+    void keyPressEvent(QKeyEvent *event) override;
     bool isVerticalScrollEnabled() const override { return true; }
     void updateScrollBars() override;
     void horizontalScrolled(int x) override;
