@@ -27,12 +27,42 @@
 #include "modeldatabinding.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 
 #include <memory>
 
 namespace TavlonTest {
+
+// A counting table that also records what the view writes: setData() and
+// submit() calls, with submit() and insertRows() answers set by the test.
+class EditTableModel : public CountingTableModel
+{
+public:
+    using CountingTableModel::CountingTableModel;
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override
+    {
+        ++setDataCalls;
+        return CountingTableModel::setData(index, value, role);
+    }
+    bool submit() override
+    {
+        ++submitCalls;
+        return submitResult;
+    }
+    bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override
+    {
+        return !refuseInsert && CountingTableModel::insertRows(row, count, parent);
+    }
+    QString text(int row, int column) const { return data(index(row, column)).toString(); }
+
+    int setDataCalls = 0;
+    int submitCalls = 0;
+    bool submitResult = true;
+    bool refuseInsert = false;
+};
 
 struct TableFixture
 {
@@ -46,7 +76,13 @@ struct TableFixture
     }
 
     TableFixture(int rows, int columns, CountingTableModel::ValueFunction value, const QSize &size = QSize(400, 300))
-        : model(new CountingTableModel(rows, columns, std::move(value)))
+        : TableFixture(new CountingTableModel(rows, columns, std::move(value)), size)
+    {
+    }
+
+    // Takes the model.
+    explicit TableFixture(CountingTableModel *tableModel, const QSize &size = QSize(400, 300))
+        : model(tableModel)
     {
         grid.resize(size);
         grid.setViewType(1);
@@ -102,6 +138,28 @@ struct TableFixture
     {
         mouse(QEvent::MouseButtonPress, pos, modifiers);
         mouse(QEvent::MouseButtonRelease, pos, modifiers);
+    }
+    // A key press sent to the grid as the keyboard would; whether the grid accepted it.
+    bool key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString &text = QString())
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(&grid, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(&grid, &release);
+        return press.isAccepted();
+    }
+    // Text typed into whatever has the grid's keyboard focus.
+    void type(const QString &text)
+    {
+        for (const QChar c : text)
+            key(c.toUpper().unicode(), Qt::NoModifier, QString(c));
+    }
+    // Shows the grid in the active window with the keyboard focus, where keys reach it.
+    void activate()
+    {
+        grid.show();
+        QApplication::setActiveWindow(&grid);
+        grid.setFocus();
     }
     // Runs the deferred vertical relayout now instead of 25 ms later.
     void flushScroll()

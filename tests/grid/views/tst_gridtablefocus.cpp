@@ -50,6 +50,8 @@ QList<Range> ranges(const QList<GridSelectionRange> &list)
 
 } // namespace
 
+Q_DECLARE_METATYPE(QList<Range>)
+
 class tst_GridTableFocus : public QObject
 {
     Q_OBJECT
@@ -64,6 +66,11 @@ private slots:
     void multipleRowsSelectWholeRows();
     void controlCommitsTheSelection();
     void controllerChangeSelectsTheFocusedCellAgain();
+    void clicksSelectCellRanges();
+    void singleModesKeepNoAnchor_data();
+    void singleModesKeepNoAnchor();
+    void selectRowsTakesTheFirstColumnOrWholeRows_data();
+    void selectRowsTakesTheFirstColumnOrWholeRows();
     void readOnlyColumnTakesTheFocusWithoutEditor();
     void activeEditorFollowsTheFocus();
     void hidingTheEditingColumnCommitsOrCancels_data();
@@ -214,6 +221,81 @@ void tst_GridTableFocus::controllerChangeSelectsTheFocusedCellAgain()
     const int index = f.view->focusedRowIndex();
     QCOMPARE(ranges(f.controller()->pendingSelection()), (QList<Range> {{index, index, 2, 2}}));
     QVERIFY(f.engine()->isRowFullyVisible(f.controller()->row(index)));
+}
+
+void tst_GridTableFocus::clicksSelectCellRanges()
+{
+    TableFixture f(10, 4);
+    f.options()->setSelectionMode(3);
+    f.click(TableFixture::centerOf(f.cell(2, 1)));
+    QCOMPARE(ranges(f.controller()->pendingSelection()), (QList<Range> {{2, 2, 1, 1}}));
+    // Shift: from the anchor to the clicked cell, one range per column.
+    f.click(TableFixture::centerOf(f.cell(4, 3)), Qt::ShiftModifier);
+    QCOMPARE(ranges(f.controller()->pendingSelection()), (QList<Range> {{2, 4, 1, 1}, {2, 4, 2, 2}, {2, 4, 3, 3}}));
+    QVERIFY(f.controller()->committedSelection().isEmpty());
+    // Ctrl keeps what was drawn and moves the anchor to the clicked cell.
+    f.click(TableFixture::centerOf(f.cell(6, 0)), Qt::ControlModifier);
+    QCOMPARE(ranges(f.controller()->committedSelection()), (QList<Range> {{2, 4, 1, 1}, {2, 4, 2, 2}, {2, 4, 3, 3}}));
+    QVERIFY(f.controller()->pendingSelection().isEmpty());
+    f.click(TableFixture::centerOf(f.cell(7, 2)), Qt::ShiftModifier);
+    QCOMPARE(ranges(f.controller()->committedSelection()), (QList<Range> {{2, 4, 1, 1}, {2, 4, 2, 2}, {2, 4, 3, 3}}));
+    QCOMPARE(ranges(f.controller()->pendingSelection()), (QList<Range> {{6, 7, 0, 0}, {6, 7, 1, 1}, {6, 7, 2, 2}}));
+    QCOMPARE(f.view->focusedRowIndex(), 7);
+    QCOMPARE(f.view->focusedColumn(), 2);
+    QVERIFY(f.slotOf(3)->isCellSelected(3));
+    QVERIFY(!f.slotOf(3)->isCellSelected(0));
+    QVERIFY(!f.slotOf(5)->isCellSelected(1));
+    QVERIFY(f.slotOf(6)->isCellSelected(0));
+    // A plain click starts over at the clicked cell.
+    f.click(TableFixture::centerOf(f.cell(1, 1)));
+    QVERIFY(f.controller()->committedSelection().isEmpty());
+    QCOMPARE(ranges(f.controller()->pendingSelection()), (QList<Range> {{1, 1, 1, 1}}));
+}
+
+void tst_GridTableFocus::singleModesKeepNoAnchor_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("single row") << 0;
+    QTest::newRow("single cell") << 1;
+    QTest::newRow("out of range") << 4;
+}
+
+void tst_GridTableFocus::singleModesKeepNoAnchor()
+{
+    QFETCH(int, mode);
+    TableFixture f(10, 3);
+    f.options()->setSelectionMode(mode);
+    f.click(TableFixture::centerOf(f.cell(2, 1)));
+    f.click(TableFixture::centerOf(f.cell(5, 2)), Qt::ShiftModifier);
+    QCOMPARE(ranges(f.controller()->pendingSelection()), (QList<Range> {{5, 5, 2, 2}}));
+    // No anchor is left over: in a multiple mode Shift extends from the focused cell only.
+    f.options()->setSelectionMode(3);
+    f.view->setFocusedCell(7, 0, Qt::ShiftModifier, 0);
+    QCOMPARE(ranges(f.controller()->pendingSelection()), (QList<Range> {{7, 7, 0, 0}}));
+}
+
+void tst_GridTableFocus::selectRowsTakesTheFirstColumnOrWholeRows_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QList<Range>>("rows");
+    QTest::addColumn<QList<Range>>("row");
+    QTest::newRow("single row") << 0 << QList<Range> {{2, 2, 0, 0}} << QList<Range> {{6, 6, 0, 0}};
+    QTest::newRow("multiple rows") << 2 << QList<Range> {{2, 4, -1, -1}} << QList<Range> {{6, 6, -1, -1}};
+    QTest::newRow("multiple cells") << 3 << QList<Range> {{2, 4, 0, 0}} << QList<Range> {{6, 6, 0, 0}};
+}
+
+void tst_GridTableFocus::selectRowsTakesTheFirstColumnOrWholeRows()
+{
+    QFETCH(int, mode);
+    QFETCH(QList<Range>, rows);
+    QFETCH(QList<Range>, row);
+    TableFixture f(10, 3);
+    f.options()->setSelectionMode(mode);
+    f.view->selectRows(4, 2, Qt::NoModifier);
+    QCOMPARE(ranges(f.controller()->pendingSelection()), rows);
+    f.view->selectRow(6, Qt::NoModifier);
+    QCOMPARE(ranges(f.controller()->pendingSelection()), row);
+    QVERIFY(f.controller()->committedSelection().isEmpty());
 }
 
 void tst_GridTableFocus::readOnlyColumnTakesTheFocusWithoutEditor()
