@@ -33,8 +33,12 @@ DemoWindow::DemoWindow(QWidget *parent)
     m_grid->setViewType(Grid::TableView);
     GridTableView *view = m_grid->view<GridTableView>();
     view->setModel(m_model);
+    // Down on the last row adds a product at the bottom.
+    view->options()->setNewRowPlace(2);
     setUpColumns();
-    connect(view, &GridTableView::focusRowChanged, this, &DemoWindow::focusRowChanged);
+    connect(view, &GridTableView::focusRowChanged, this, &DemoWindow::showFocusedRow);
+    // Sorting and editing move the focused product without a focus change.
+    connect(view->controller(), &GridModelController::changed, this, &DemoWindow::showFocusedRow);
 
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -72,9 +76,11 @@ void DemoWindow::setUpColumns()
     price->setSortOrder(1);
 }
 
-void DemoWindow::focusRowChanged(QObject *, int, int row)
+void DemoWindow::showFocusedRow()
 {
-    statusBar()->showMessage(tr("Row %1 of %2").arg(row + 1).arg(m_model->rowCount()));
+    const int row = m_grid->view<GridTableView>()->focusedRowIndex();
+    if (row >= 0)
+        statusBar()->showMessage(tr("Row %1 of %2").arg(row + 1).arg(m_model->rowCount()));
 }
 
 void DemoWindow::showAbout()

@@ -22,7 +22,7 @@ public:
 private:
     void setUpColumns();
     void showAbout();
-    void focusRowChanged(QObject *sender, int oldRow, int row);
+    void showFocusedRow();
 
     ProductModel *m_model; // child object
     Tavlon::Grid *m_grid; // child widget

@@ -37,6 +37,7 @@ ProductModel::ProductModel(int rows, QObject *parent)
         item.added = first.addDays(random.bounded(1200));
         m_items.append(item);
     }
+    m_nextCode = 10000 + rows;
 }
 
 int ProductModel::rowCount(const QModelIndex &parent) const
@@ -141,4 +142,32 @@ QVariant ProductModel::headerData(int section, Qt::Orientation orientation, int 
     default:
         return QVariant();
     }
+}
+
+bool ProductModel::insertRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || row < 0 || row > m_items.size() || count <= 0)
+        return false;
+    beginInsertRows(parent, row, row + count - 1);
+    for (int i = 0; i < count; ++i) {
+        Item item;
+        item.code = m_nextCode++;
+        item.price = 0;
+        item.quantity = 0;
+        item.inStock = false;
+        item.added = QDate::currentDate();
+        m_items.insert(row + i, item);
+    }
+    endInsertRows();
+    return true;
+}
+
+bool ProductModel::removeRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > m_items.size())
+        return false;
+    beginRemoveRows(parent, row, row + count - 1);
+    m_items.remove(row, count);
+    endRemoveRows();
+    return true;
 }
