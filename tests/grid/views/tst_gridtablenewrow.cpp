@@ -216,12 +216,17 @@ void tst_GridTableNewRow::refusedSubmitKeepsTheRowFocused()
     QCOMPARE(guard.messageBoxCount(), 2);
     QCOMPARE(f.controller()->focusedRow()->modelRow(), 10);
     QVERIFY(f.view->isAddingNewRow());
+    // So is a click on the added row among the others, which is swallowed: the column stays.
+    f.click(TableFixture::centerOf(f.cell(10, 0)));
+    QCOMPARE(guard.messageBoxCount(), 3);
+    QCOMPARE(f.view->focusedColumn(), 1);
+    QCOMPARE(f.controller()->focusedRow()->modelRow(), 10);
 
     f.table->submitResult = true;
     f.activate();
     f.key(Qt::Key_Up);
     QVERIFY(!f.view->isAddingNewRow());
-    QCOMPARE(f.table->submitCalls, 3);
+    QCOMPARE(f.table->submitCalls, 4);
     QCOMPARE(f.table->rowCount(), 11);
 }
 
@@ -334,6 +339,7 @@ void tst_GridTableNewRow::treeBoundGridAddsUnderItsRoot_data()
 void tst_GridTableNewRow::treeBoundGridAddsUnderItsRoot()
 {
     QFETCH(bool, submit);
+    ModalGuard guard;
     TreeFixture f;
     QCOMPARE(f.view->rowCount(), 3);
     f.view->setFocusedCell(2, 0, Qt::NoModifier, 0);
@@ -355,6 +361,7 @@ void tst_GridTableNewRow::treeBoundGridAddsUnderItsRoot()
     QCOMPARE(f.model.rowCount(), 4);
     QCOMPARE(f.model.index(3, 0).data().toString(), QStringLiteral("top3"));
     QVERIFY(!f.view->isAddingNewRow());
+    QCOMPARE(guard.messageBoxCount(), 0);
 }
 
 void tst_GridTableNewRow::refusedExpansionRemovesTheRowUnderTheRoot()
