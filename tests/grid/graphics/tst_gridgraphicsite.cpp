@@ -57,6 +57,14 @@ struct Scene
             type, pos, site.mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : button, buttons, modifiers);
         QApplication::sendEvent(&site, &event);
     }
+    // A can be dragged with a logging drag object; B takes drops when asked to.
+    void makeADraggable(bool bAccepts)
+    {
+        a->draggable = true;
+        a->logMoves = false;
+        b->acceptsDrops = bAccepts;
+        a->makeDrag = [this] { return new RecordingDragObject(a, &log); };
+    }
     void press(const QPoint &pos) { mouse(QEvent::MouseButtonPress, pos); }
     void move(const QPoint &pos) { mouse(QEvent::MouseMove, pos); }
     void release(const QPoint &pos) { mouse(QEvent::MouseButtonRelease, pos); }
@@ -262,10 +270,7 @@ void tst_GridGraphicSite::doubleClickMarksThePrimitive()
 void tst_GridGraphicSite::shortDragIsDeletedWithoutStarting()
 {
     Scene s;
-    s.a->draggable = true;
-    s.a->logMoves = false;
-    s.b->acceptsDrops = true;
-    s.a->makeDrag = [&s] { return new RecordingDragObject(s.a, &s.log); };
+    s.makeADraggable(true);
     s.press(QPoint(20, 20));
     QCOMPARE(s.site.dragState(), int(GridGraphicSite::DragPending));
     s.move(QPoint(20 + QApplication::startDragDistance() - 1, 20));
@@ -280,10 +285,7 @@ void tst_GridGraphicSite::shortDragIsDeletedWithoutStarting()
 void tst_GridGraphicSite::fullDragRunsInOrder()
 {
     Scene s;
-    s.a->draggable = true;
-    s.a->logMoves = false;
-    s.b->acceptsDrops = true;
-    s.a->makeDrag = [&s] { return new RecordingDragObject(s.a, &s.log); };
+    s.makeADraggable(true);
     s.press(QPoint(20, 20));
     const QPoint started(20 + QApplication::startDragDistance(), 20);
     s.move(started);
@@ -345,9 +347,7 @@ void tst_GridGraphicSite::startOnPressShowsForbiddenCursorAtOnce()
 void tst_GridGraphicSite::releaseWhereNothingAcceptsDropsNothing()
 {
     Scene s;
-    s.a->draggable = true;
-    s.a->logMoves = false;
-    s.a->makeDrag = [&s] { return new RecordingDragObject(s.a, &s.log); };
+    s.makeADraggable(false);
     s.press(QPoint(20, 20));
     s.move(QPoint(160, 20)); // B does not accept
     s.release(QPoint(160, 20));
@@ -412,10 +412,7 @@ void tst_GridGraphicSite::deletingDuringAGestureCrashesNothing()
 void tst_GridGraphicSite::deletedDropTargetGetsNoDrop()
 {
     Scene s;
-    s.a->draggable = true;
-    s.a->logMoves = false;
-    s.b->acceptsDrops = true;
-    s.a->makeDrag = [&s] { return new RecordingDragObject(s.a, &s.log); };
+    s.makeADraggable(true);
     s.press(QPoint(20, 20));
     s.move(QPoint(40, 20));
     s.move(QPoint(160, 20));
@@ -430,9 +427,7 @@ void tst_GridGraphicSite::deletedDropTargetGetsNoDrop()
 void tst_GridGraphicSite::pressWhileADragRunsEndsTheOldDrag()
 {
     Scene s;
-    s.a->draggable = true;
-    s.a->logMoves = false;
-    s.a->makeDrag = [&s] { return new RecordingDragObject(s.a, &s.log); };
+    s.makeADraggable(false);
     s.press(QPoint(20, 20));
     s.move(QPoint(40, 20));
     QVERIFY(QApplication::overrideCursor());
@@ -451,9 +446,7 @@ void tst_GridGraphicSite::pressWhileADragRunsEndsTheOldDrag()
 void tst_GridGraphicSite::windowBlockedEndsTheDrag()
 {
     Scene s;
-    s.a->draggable = true;
-    s.a->logMoves = false;
-    s.a->makeDrag = [&s] { return new RecordingDragObject(s.a, &s.log); };
+    s.makeADraggable(false);
     s.press(QPoint(20, 20));
     s.move(QPoint(40, 20));
     QEvent blocked(QEvent::WindowBlocked);
