@@ -31,16 +31,8 @@ GridGraphicSite::~GridGraphicSite()
     delete m_effects;
     m_effects = nullptr;
     // A drag outliving its site would keep the keyboard and the override cursor.
-    if (GridDragDropObject *drag = m_dragObject) {
-        m_dragObject = nullptr;
-        if (m_dragState == Dragging) {
-            if (GridGraphicPrimitive *source = drag->source())
-                source->stopDragDrop();
-            drag->stop();
-        }
-        delete drag;
-        releaseKeyboard();
-    }
+    if (m_dragObject)
+        endDrag();
 }
 
 void GridGraphicSite::setRootPrimitive(GridGraphicPrimitive *primitive)
@@ -148,10 +140,9 @@ void GridGraphicSite::dragMoveTo(const QPoint &point, GridDragDropObject *dragOb
     dragObject->moveTo(point);
 }
 
-void GridGraphicSite::stopDragDrop()
+void GridGraphicSite::endDrag()
 {
-    if (m_dragObject) {
-        GridDragDropObject *drag = m_dragObject;
+    if (GridDragDropObject *drag = m_dragObject) {
         m_dragObject = nullptr;
         if (m_dragState == Dragging) {
             if (GridGraphicPrimitive *source = drag->source())
@@ -162,6 +153,11 @@ void GridGraphicSite::stopDragDrop()
     }
     releaseKeyboard();
     m_dragState = NoDrag;
+}
+
+void GridGraphicSite::stopDragDrop()
+{
+    endDrag();
 
     // Let the hover and the cursor follow the mouse at once.
     const QPoint global = QCursor::pos();
@@ -437,9 +433,9 @@ void GridGraphicSite::paintEvent(QPaintEvent *event)
         return;
     }
 
-    QVector<GridPaintItem> items;
+    QVector<GridPaintItem> &items = m_paintItems;
     for (const QRect &dirty : event->region()) {
-        items.clear();
+        items.clear(); // keeps its capacity: no allocation per frame
         m_root->collectPaintItems(0, 0, 0, 0, windowOpacity(), dirty, &items);
         // Lowest layer first; inside a layer the newest item first, so children
         // and later siblings paint before their parent and earlier siblings.

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "gridgraphicprimitive.h"
+
 #include <QPointer>
+#include <QVector>
 #include <QWidget>
 
 namespace Tavlon {
@@ -83,6 +86,8 @@ protected:
 
 private:
     void startDragging();
+    // Stops and deletes the drag object (a started one hears stop()) and releases the keyboard.
+    void endDrag();
     void handleMove(const QPoint &point, QMouseEvent *event);
     void clearPressed();
 
@@ -95,6 +100,7 @@ private:
     int m_dragState = NoDrag;
     QPoint m_pressPosition;
     Effects *m_effects; // owned
+    QVector<GridPaintItem> m_paintItems; // reused by every paint
     QPointer<QWidget> m_keyboardRedirect;
     bool m_inFocusChange = false;
 };
