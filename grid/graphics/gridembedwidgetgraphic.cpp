@@ -275,10 +275,10 @@ void GridEmbedWidgetGraphic::paintEvent(QPainter *painter)
     }
 }
 
-void GridEmbedWidgetGraphic::geometryChanged(const QRect &)
+void GridEmbedWidgetGraphic::geometryChanged(const QRect &rect)
 {
-    site()->resetHoverWithin(this);
-    m_renderImage = QImage(clientRect().size().expandedTo(QSize(0, 0)), QImage::Format_ARGB32_Premultiplied);
+    // The translucent render image is sized when it is next needed.
+    GridGraphicPrimitive::geometryChanged(rect);
     syncWidgetGeometry();
 }
 
