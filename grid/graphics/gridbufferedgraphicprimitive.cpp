@@ -6,7 +6,7 @@ namespace Tavlon {
 
 void GridGraphicImageBuffer::invalidate()
 {
-    m_image.fill(0);
+    // The next paint clears and redraws it.
     m_dirty = true;
 }
 
@@ -54,16 +54,10 @@ void GridBufferedGraphicPrimitive::update(const QRect &rect)
     GridGraphicPrimitive::update(rect);
 }
 
-void GridBufferedGraphicPrimitive::geometryChanged(const QRect &)
-{
-    m_buffer.resize(clientRect().size());
-    site()->resetHoverWithin(this);
-}
-
 void GridBufferedGraphicPrimitive::paintEvent(QPainter *painter)
 {
     const QRect client = clientRect();
-    // Border changes do not notify; the buffer follows the client size here too.
+    // The buffer follows the client size here, since border changes do not notify.
     m_buffer.resize(client.size());
     const QImage &image = m_buffer.image();
     if (image.isNull())

@@ -42,7 +42,6 @@ public:
     // Every update request, visible or not, redraws the whole buffer at the next paint.
     void update(const QRect &rect) override;
     using GridGraphicPrimitive::update;
-    void geometryChanged(const QRect &rect) override;
     void paintEvent(QPainter *painter) override;
 
 protected:

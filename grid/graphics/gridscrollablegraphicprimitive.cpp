@@ -87,14 +87,9 @@ QRect GridScrollableGraphicPrimitive::boundedRect() const
     return r;
 }
 
-void GridScrollableGraphicPrimitive::updateLayout()
+void GridScrollableGraphicPrimitive::geometryChanged(const QRect &rect)
 {
-    GridGraphicPrimitive::updateLayout();
-}
-
-void GridScrollableGraphicPrimitive::geometryChanged(const QRect &)
-{
-    site()->resetHoverWithin(this);
+    GridGraphicPrimitive::geometryChanged(rect);
     updateScrollBars();
 }
 

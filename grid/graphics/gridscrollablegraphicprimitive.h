@@ -59,7 +59,6 @@ public:
     QRect viewRect() const;
 
     QRect boundedRect() const override;
-    void updateLayout() override;
     bool isScrollable() const override { return true; }
     void geometryChanged(const QRect &rect) override;
     // Scrolls the vertical bar; the event stays ignored at the end of the range.
