@@ -62,6 +62,10 @@ void DemoWindow::setUpColumns()
             column->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         if (i == ProductModel::InStock)
             column->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        // Typing into a text or number cell replaces its value, as in a spreadsheet.
+        if (i != ProductModel::InStock && i != ProductModel::Added)
+            if (GridEditorRepositoryBase *repository = column->editorRepository())
+                repository->setAutoSelect(true);
     }
     // Prices and quantities need wider ranges than a new number column allows.
     auto *price = qobject_cast<GridTableColumn *>(view->column(ProductModel::Price));

@@ -33,16 +33,20 @@ QVariant GridNumericEditor::editValue() const
 
 void GridNumericEditor::setEditValue(const QVariant &value, bool modified)
 {
-    if (!m_spinBox) {
+    const bool created = !m_spinBox;
+    if (created) {
         m_spinBox = new QDoubleSpinBox;
         connect(m_spinBox, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &GridNumericEditor::valueChanged);
         initWidget(m_spinBox);
     }
     applyRepository();
     const double number = value.toDouble();
-    if (m_spinBox && m_spinBox->value() != number) {
+    // A new box shows its first value even when it equals the box's default.
+    if (m_spinBox && (created || m_spinBox->value() != number)) {
         m_spinBox->setAttribute(Qt::WA_UpdatesDisabled, true);
         m_spinBox->setValue(number);
+        if (repository() && repository()->isAutoSelect())
+            m_spinBox->selectAll();
         m_spinBox->setAttribute(Qt::WA_UpdatesDisabled, false);
     }
     m_modified = modified;

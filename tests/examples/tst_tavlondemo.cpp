@@ -36,6 +36,8 @@ private slots:
     void init();
     void cleanup();
     void sortEditAndAddThroughTheGrid();
+    void typingReplacesTheValue_data();
+    void typingReplacesTheValue();
 
 private:
     GridTableView *view() const { return m_window->grid()->view<GridTableView>(); }
@@ -153,6 +155,33 @@ void tst_TavlonDemo::sortEditAndAddThroughTheGrid()
     QVERIFY(value(modelRowAt(place - 1), ProductModel::Product).toString() >= QLatin1String("Garden Hose"));
     QVERIFY(value(modelRowAt(place + 1), ProductModel::Product).toString() <= QLatin1String("Garden Hose"));
     QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Row %1 of 5001").arg(place + 1));
+}
+
+void tst_TavlonDemo::typingReplacesTheValue_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("quantity") << int(ProductModel::Quantity) << QStringLiteral("7") << QVariant(7);
+    QTest::newRow("price") << int(ProductModel::Price) << QStringLiteral("3") << QVariant(3.0);
+    QTest::newRow("product name") << int(ProductModel::Product) << QStringLiteral("Lamp") << QVariant(QStringLiteral("Lamp"));
+}
+
+// Return opens the editor with its value selected, so what is typed replaces it.
+void tst_TavlonDemo::typingReplacesTheValue()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    QFETCH(QVariant, expected);
+    const int edited = modelRowAt(1);
+    QVERIFY(value(edited, column) != expected);
+    click(cell(1, column));
+    key(Qt::Key_Return);
+    QVERIFY(view()->isEditing());
+    type(typed);
+    key(Qt::Key_Return);
+    QVERIFY(!view()->isEditing());
+    QCOMPARE(value(edited, column).toString(), expected.toString());
 }
 
 TVL_TEST_MAIN(tst_TavlonDemo)

@@ -182,6 +182,8 @@ private slots:
     void stringLoadKeepsTheUsersSelectionOnTheSameText();
     void numericDefaults_data();
     void numericDefaults();
+    void numericLoadSelectsWithAutoSelect_data();
+    void numericLoadSelectsWithAutoSelect();
     void settersNotifyEveryTime_data();
     void settersNotifyEveryTime();
     void unchangedMaskKeepsTheUsersSelection_data();
@@ -452,6 +454,44 @@ void tst_GridEditors::numericDefaults()
     QCOMPARE(editor->editValue().type(), QVariant::Double);
     QCOMPARE(editor->editValue().toDouble(), shown);
     QVERIFY(!editor->isModified());
+}
+
+void tst_GridEditors::numericLoadSelectsWithAutoSelect_data()
+{
+    QTest::addColumn<bool>("autoSelect");
+    QTest::addColumn<QVariant>("first");
+    QTest::addColumn<QVariant>("reload");
+    QTest::addColumn<QString>("selected");
+
+    QTest::newRow("a value, auto select") << true << QVariant(36.4) << QVariant(12) << "12.00";
+    QTest::newRow("zero, the box's own default, auto select") << true << QVariant(0) << QVariant(0) << "0.00";
+    QTest::newRow("a value") << false << QVariant(36.4) << QVariant(12) << "";
+}
+
+// With auto select, a loaded value is selected whole so that typing replaces it.
+void tst_GridEditors::numericLoadSelectsWithAutoSelect()
+{
+    QFETCH(bool, autoSelect);
+    QFETCH(QVariant, first);
+    QFETCH(QVariant, reload);
+    QFETCH(QString, selected);
+
+    EditorFixture f;
+    GridNumericEditorRepository repository(f.view);
+    repository.setAutoSelect(autoSelect);
+    TestEditorSite site(f.view, 0);
+    QScopedPointer<GridEditor> editor(repository.createEditor(&site));
+    editor->setEditValue(first, false);
+    auto *spin = qobject_cast<QDoubleSpinBox *>(editor->editWidget());
+    QVERIFY(spin);
+    QLineEdit *edit = spin->findChild<QLineEdit *>();
+    QCOMPARE(edit->selectedText(), autoSelect ? spin->text() : QString());
+    edit->deselect();
+
+    editor->setEditValue(reload, false);
+    QCOMPARE(spin->value(), reload.toDouble());
+    // The same value again keeps what the user selected.
+    QCOMPARE(edit->selectedText(), first == reload ? QString() : selected);
 }
 
 void tst_GridEditors::settersNotifyEveryTime_data()
