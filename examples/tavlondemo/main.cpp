@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLayout>
 #include <cstdio>
 
 static bool hasDisplay()
@@ -43,6 +44,10 @@ int main(int argc, char **argv)
     parser.process(app);
 
     DemoWindow window;
+    // The offscreen platform cannot take a window's size limits (it says so
+    // on every show); the picture has the window's own size anyway.
+    if (!screenshot.isEmpty() && QGuiApplication::platformName() == QLatin1String("offscreen"))
+        window.layout()->setSizeConstraint(QLayout::SetNoConstraint);
     window.show();
     if (!screenshot.isEmpty()) {
         QApplication::processEvents();

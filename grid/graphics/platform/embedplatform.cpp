@@ -38,12 +38,15 @@ void removeEventNotifyHook(EventNotifyHook hook)
 void makeOffscreenPopup(QWidget *widget)
 {
     if (widget->isHidden()) {
-        // Shown as a tool tip, which Qt neither maps (the attribute) nor treats
+        // Shown as a plain window, which Qt never maps (the attribute), does
+        // not raise (platforms without raise() complain), and does not treat
         // as a popup that grabs the mouse and closes on an outside click.
         widget->setAttribute(Qt::WA_DontShowOnScreen);
-        widget->overrideWindowFlags(widget->windowFlags() | Qt::ToolTip);
+        widget->setAttribute(Qt::WA_ShowWithoutActivating);
+        const Qt::WindowFlags flags = widget->windowFlags();
+        widget->overrideWindowFlags((flags & ~Qt::WindowType_Mask) | Qt::Window);
         widget->show();
-        widget->overrideWindowFlags(widget->windowFlags() & ~Qt::WindowFlags(Qt::ToolTip));
+        widget->overrideWindowFlags(flags);
     }
     // A visible popup counts as an active window, so its widgets can take the focus.
     widget->overrideWindowFlags(widget->windowFlags() | Qt::Popup);
