@@ -149,7 +149,10 @@ void GridTableCellGraphic::initStyleOption(GridCellStyleOption *option)
     if (m_editor && m_editor->repository() && m_editor->repository()->isEnabled())
         state |= QStyle::State_Enabled;
     GridModelRow *row = m_row->modelRow();
-    if (newRow ? controller->focusedColumn() == column : (row && controller->isFocused(row, column)))
+    // The blank new-item row holds no focus of its own until a row is added in it.
+    const bool focused = newRow ? m_view->isAddingNewRow() && controller->focusedColumn() == column
+                                : row && controller->isFocused(row, column);
+    if (focused)
         state |= QStyle::State_HasFocus;
     if (selected && !(m_view->isAddingNewRow() && m_row->isFocused()))
         state |= QStyle::State_Selected;
@@ -262,7 +265,11 @@ void GridTableCellGraphic::paintEvent(QPainter *painter)
         m_editor->paint(painter, option);
     }
 
-    if ((option.state & QStyle::State_HasFocus) && QApplication::focusWidget() == m_view->grid()) {
+    // An always-active editor embedded here may hold Qt's focus for the grid.
+    QWidget *focusWidget = QApplication::focusWidget();
+    const bool gridFocused = focusWidget
+        && (focusWidget == m_view->grid() || (widget() && (focusWidget == widget() || widget()->isAncestorOf(focusWidget))));
+    if ((option.state & QStyle::State_HasFocus) && gridFocused) {
         const GridEditorRepository *repository = m_editor ? m_editor->repository() : nullptr;
         const bool editorActive
             = !m_view->isEditing() || (repository && (repository->editorActivationPolicy() & 0x100));
