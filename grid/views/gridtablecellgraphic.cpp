@@ -92,7 +92,13 @@ void GridTableCellGraphic::loadEditor()
 {
     m_dirty = false;
     GridModelRow *row = m_row->modelRow();
-    if (!row || !editor())
+    if (!row) {
+        // A slot left without a row (the blank new-item row) shows nothing, as a fresh one does.
+        if (m_editor && m_view->editingCell() != this)
+            destroyEditor();
+        return;
+    }
+    if (!editor())
         return;
     GridEditorRepository *repository = m_editor->repository();
     if (m_view->editingCell() == this && m_view->isEditing()) {

@@ -80,6 +80,8 @@ private slots:
     void oneFrameAfterAClickOnADataCell();
     void oneFrameOnTheCheckBoxColumn();
     void oneFrameWhileARowIsAdded();
+    void newItemRowIsBlankAgain_data();
+    void newItemRowIsBlankAgain();
 };
 
 void tst_GridTableFocusFrames::oneFrameAfterAClickOnADataCell()
@@ -130,6 +132,48 @@ void tst_GridTableFocusFrames::oneFrameWhileARowIsAdded()
     const Frames frames = focusFrames(f);
     QCOMPARE(frames.count, 1);
     QCOMPARE(frames.cell, f.engine()->newRow()->cellGraphic(2));
+    QCOMPARE(guard.messageBoxCount(), 0);
+}
+
+void tst_GridTableFocusFrames::newItemRowIsBlankAgain_data()
+{
+    QTest::addColumn<bool>("submit");
+    QTest::newRow("after a submit") << true;
+    QTest::newRow("after a cancel") << false;
+}
+
+// Once the added row is handed over or dropped, the new-item row looks as it
+// does in a grid where nothing was ever added.
+void tst_GridTableFocusFrames::newItemRowIsBlankAgain()
+{
+    QFETCH(bool, submit);
+    ModalGuard guard;
+    auto picture = [](TableFixture &f) {
+        GridTableVirtualRow *slot = f.engine()->newRow();
+        const QRect rect(slot->dataRow()->mapPointToSite(QPoint(0, 0)), slot->dataRow()->geometry().size());
+        return f.grid.grab(rect).toImage();
+    };
+    auto model = [] { return new EditTableModel(8, 3, flagsAndText); };
+    TableFixture fresh(model());
+    fresh.options()->setNewRowPlace(2);
+    fresh.activate();
+    fresh.view->setFocusedCell(2, 2, Qt::NoModifier, 0);
+    const QImage blank = picture(fresh);
+
+    TableFixture f(model());
+    f.options()->setNewRowPlace(2);
+    f.activate();
+    f.view->setFocusedCell(7, 2, Qt::NoModifier, 0);
+    QVERIFY(f.key(Qt::Key_Down));
+    QVERIFY(f.view->isAddingNewRow());
+    f.type(QStringLiteral("New Gadget"));
+    // Up is taken; Escape is left to the window as well.
+    f.key(submit ? Qt::Key_Up : Qt::Key_Escape);
+    QVERIFY(!f.view->isAddingNewRow());
+    QCOMPARE(f.model->rowCount(), submit ? 9 : 8);
+    f.view->setFocusedCell(2, 2, Qt::NoModifier, 0);
+
+    QCOMPARE(picture(f), blank);
     QCOMPARE(guard.messageBoxCount(), 0);
 }
 
