@@ -58,7 +58,7 @@ MainWindow::MainWindow(
     setGeometry(initialGeometry(desktop ? desktop->availableGeometry() : QRect()));
 
     setWindowTitle(tr("Morvane - Install %1").arg(productName()));
-    m_description = m_settings->value(QStringLiteral("product/description")).toString();
+    m_description = settingText(QStringLiteral("product/description"));
 
     if (isFlashDisabled(arguments)) {
         createFallbackPage();
@@ -173,8 +173,8 @@ void MainWindow::install()
 {
     const QString pack = applicationDirPath() + QLatin1String("/installpack001.zip");
     if (!QFile::exists(pack)) {
-        showInstallError(4);
-        QCoreApplication::exit(0);
+        showInstallError(PackMissing);
+        QCoreApplication::exit(PackMissing);
         return;
     }
 
@@ -197,8 +197,8 @@ void MainWindow::install()
     // Nobody answers 7za's questions: a pack that prompts (a password, say) must fail instead of waiting for ever.
     m_process->closeWriteChannel();
     if (!m_process->waitForStarted(StartTimeout)) {
-        showInstallError(1);
-        QCoreApplication::exit(0);
+        showInstallError(ArchiverNotStarted);
+        QCoreApplication::exit(ArchiverNotStarted);
     }
 }
 
@@ -213,12 +213,15 @@ void MainWindow::installFinished(int exitCode, QProcess::ExitStatus exitStatus)
     if (m_installButton)
         m_installButton->setEnabled(true);
     // The exit code of a crashed 7za means nothing: only a normal exit with 0 says the files are there.
-    if (exitStatus == QProcess::NormalExit && exitCode == 0)
+    if (exitStatus == QProcess::NormalExit && exitCode == 0) {
         showMessage(QMessageBox::Information, QStringLiteral("Installation complete"),
             productName() + QLatin1String(" was successfully installed."));
-    else
-        showInstallError(2);
-    QCoreApplication::exit(0);
+        QCoreApplication::exit(0);
+        return;
+    }
+    showInstallError(ArchiverFailed);
+    // A script that ran setup learns what went wrong: 7za's own code, or ours when it has none.
+    QCoreApplication::exit(exitStatus == QProcess::NormalExit ? exitCode : int(ArchiverFailed));
 }
 
 void MainWindow::showInstallError(int code)
@@ -238,5 +241,14 @@ void MainWindow::showMessage(QMessageBox::Icon icon, const QString &title, const
 
 QString MainWindow::productName() const
 {
-    return m_settings->value(QStringLiteral("product/name")).toString();
+    return settingText(QStringLiteral("product/name"));
+}
+
+QString MainWindow::settingText(const QString &key) const
+{
+    // Unquoted, "Grid, Pack" reads as a list of two; what the author wrote was one text.
+    const QVariant value = m_settings->value(key);
+    if (value.userType() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1String(", "));
+    return value.toString();
 }

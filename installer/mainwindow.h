@@ -51,12 +51,16 @@ public slots:
     void installStarted();
 
 private:
+    // The codes of the error box; a failed install also ends the program with one when 7za gave none.
+    enum InstallError { ArchiverNotStarted = 1, ArchiverFailed = 2, PackMissing = 4 };
+
     void createFallbackPage();
     void showInstallError(int code);
     void showMessage(QMessageBox::Icon icon, const QString &title, const QString &text);
     QIODevice *openMapDocument() const;
     QIODevice *openProgramFile(const QString &name) const;
     QString productName() const;
+    QString settingText(const QString &key) const;
 
     QWidget *m_player = nullptr; // owned (child); the presentation, null on the plain page
     QLabel *m_picture = nullptr; // owned (child); the plain page

@@ -70,6 +70,38 @@ QStringList ProgramDirectory::archiverArguments() const
     return text.split(QLatin1Char('\n'));
 }
 
+QByteArray ProgramDirectory::recordingArchiverBody()
+{
+    return QByteArrayLiteral("\"$REAL\" \"$@\"\ncode=$?\necho $code > \"$DIR/7za.exit\"\nexit $code");
+}
+
+int ProgramDirectory::archiverExitCode() const
+{
+    QFile file(filePath(QStringLiteral("7za.exit")));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    bool ok = false;
+    const int code = file.readAll().trimmed().toInt(&ok);
+    return ok ? code : -1;
+}
+
+bool ProgramDirectory::copyFiles(const QString &directory, const QStringList &files) const
+{
+    for (const QString &name : files) {
+        const QFileInfo source(directory + QLatin1Char('/') + name);
+        const QString target = filePath(source.fileName());
+        QFile::remove(target);
+        if (!QFile::copy(source.absoluteFilePath(), target))
+            return false;
+        QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        if (source.isExecutable())
+            permissions |= QFileDevice::ExeOwner;
+        if (!QFile::setPermissions(target, permissions))
+            return false;
+    }
+    return true;
+}
+
 bool ProgramDirectory::writeGatedArchiver() const
 {
     const QString gate = filePath(QStringLiteral("gate"));

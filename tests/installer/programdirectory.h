@@ -30,10 +30,18 @@ public:
     // The recorded runs of the 7za script, and the arguments of the last one.
     int archiverRuns() const;
     QStringList archiverArguments() const;
+    // The script body that runs the real 7za and keeps its exit code for archiverExitCode().
+    static QByteArray recordingArchiverBody();
+    // The exit code of the last run of that body; -1 when it never ended.
+    int archiverExitCode() const;
 
     // A 7za that waits until release() is called, then runs the real one.
     bool writeGatedArchiver() const;
     bool release() const;
+
+    // Copies each file (a path relative to directory) into the program directory under its own name, following
+    // links as cp does, and keeps it executable when it was.
+    bool copyFiles(const QString &directory, const QStringList &files) const;
 
     // The pack, made with the real 7za from the files (relative names and contents); password encrypts it.
     bool writePack(const QMap<QString, QByteArray> &files, const QString &password = QString()) const;

@@ -92,6 +92,8 @@ private slots:
     void installUnpacksIntoChosenDirectory();
     void installErrorShowsBoxAndQuits_data();
     void installErrorShowsBoxAndQuits();
+    void successBoxNamesTheProductAsWritten_data();
+    void successBoxNamesTheProductAsWritten();
     void cancelledDialogStartsNothing();
     void installWhileUnpackingAsksAndDoesNothing();
 };
@@ -155,16 +157,21 @@ void TestSetupInstall::installErrorShowsBoxAndQuits_data()
     QTest::addColumn<bool>("executable");
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("dialogs");
+    QTest::addColumn<QString>("target"); // the directory chosen; empty: a new, writable one
+    QTest::addColumn<int>("exitCode"); // -1: the code the real 7za ended with, which must not be 0
 
-    const QByteArray real("exec \"$REAL\" \"$@\"");
-    QTest::newRow("no pack") << "none" << real << true << 4 << 0;
-    QTest::newRow("no 7za") << "sample" << QByteArray() << true << 1 << 1;
-    QTest::newRow("7za not executable") << "sample" << real << false << 1 << 1;
-    QTest::newRow("7za exits with 3") << "sample" << QByteArray("exit 3") << true << 2 << 1;
-    QTest::newRow("7za killed") << "sample" << QByteArray("kill -KILL $$") << true << 2 << 1;
-    QTest::newRow("pack is no archive") << "garbage" << real << true << 2 << 1;
+    const QByteArray real = ProgramDirectory::recordingArchiverBody();
+    QTest::newRow("no pack") << "none" << real << true << 4 << 0 << QString() << 4;
+    QTest::newRow("no 7za") << "sample" << QByteArray() << true << 1 << 1 << QString() << 1;
+    QTest::newRow("7za not executable") << "sample" << real << false << 1 << 1 << QString() << 1;
+    QTest::newRow("7za exits with 3") << "sample" << QByteArray("exit 3") << true << 2 << 1 << QString() << 3;
+    // A killed 7za has no exit code: the program's own code stands in.
+    QTest::newRow("7za killed") << "sample" << QByteArray("kill -KILL $$") << true << 2 << 1 << QString() << 2;
+    QTest::newRow("pack is no archive") << "garbage" << real << true << 2 << 1 << QString() << -1;
     // 7za asks for the password on its standard input, which the installer closes.
-    QTest::newRow("pack wants a password") << "encrypted" << real << true << 2 << 1;
+    QTest::newRow("pack wants a password") << "encrypted" << real << true << 2 << 1 << QString() << -1;
+    // Nobody, root included, can make files in /proc.
+    QTest::newRow("read-only target") << "sample" << real << true << 2 << 1 << QStringLiteral("/proc") << -1;
 }
 
 void TestSetupInstall::installErrorShowsBoxAndQuits()
@@ -174,6 +181,8 @@ void TestSetupInstall::installErrorShowsBoxAndQuits()
     QFETCH(bool, executable);
     QFETCH(int, code);
     QFETCH(int, dialogs);
+    QFETCH(QString, target);
+    QFETCH(int, exitCode);
 
     ProgramDirectory program;
     QVERIFY(program.writeSettings(QStringLiteral("Pack"), QString()));
@@ -189,14 +198,21 @@ void TestSetupInstall::installErrorShowsBoxAndQuits()
             QVERIFY(QFile::setPermissions(
                 program.filePath(QStringLiteral("7za")), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
-    const QString target = program.rootPath() + QLatin1String("/target");
-    QVERIFY(QDir().mkpath(target));
+    if (target.isEmpty()) {
+        target = program.rootPath() + QLatin1String("/target");
+        QVERIFY(QDir().mkpath(target));
+    }
 
     ModalGuard guard;
     DirectoryAnswerer answerer(guard, {target});
     MainWindow window(program.path(), PlainArguments, nullptr);
     window.show();
-    QCOMPARE(exitCodeAfter([&] { window.install(); }), 0);
+    const int exited = exitCodeAfter([&] { window.install(); });
+    if (exitCode == -1) {
+        exitCode = program.archiverExitCode();
+        QVERIFY2(exitCode > 0, qPrintable(QStringLiteral("7za ended with %1").arg(exitCode)));
+    }
+    QCOMPARE(exited, exitCode);
 
     QCOMPARE(answerer.dialogs().size(), dialogs);
     QCOMPARE(guard.dialogCount(), dialogs);
@@ -209,6 +225,40 @@ void TestSetupInstall::installErrorShowsBoxAndQuits()
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     if (code != 2)
         QCOMPARE(program.archiverRuns(), 0);
+}
+
+void TestSetupInstall::successBoxNamesTheProductAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("value"); // as written after "name="
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("unquoted comma") << QByteArray("Grid, Pack") << QStringLiteral("Grid, Pack");
+    QTest::newRow("comma without space") << QByteArray("Grid,Pack") << QStringLiteral("Grid, Pack");
+    QTest::newRow("quoted comma") << QByteArray("\"Grid, Pack\"") << QStringLiteral("Grid, Pack");
+    QTest::newRow("no comma") << QByteArray("Grid Pack") << QStringLiteral("Grid Pack");
+}
+
+void TestSetupInstall::successBoxNamesTheProductAsWritten()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QString, name);
+
+    ProgramDirectory program;
+    QVERIFY(program.writeFile(QStringLiteral("setup.ini"), "[product]\nname=" + value + '\n'));
+    QVERIFY(program.writePack(ProgramDirectory::sampleFiles()));
+    QVERIFY(program.writeArchiver("exec \"$REAL\" \"$@\""));
+    const QString target = program.rootPath() + QLatin1String("/target");
+    QVERIFY(QDir().mkpath(target));
+
+    ModalGuard guard;
+    DirectoryAnswerer answerer(guard, {target});
+    MainWindow window(program.path(), PlainArguments, nullptr);
+    window.show();
+    QCOMPARE(window.windowTitle(), QLatin1String("Morvane - Install ") + name);
+    QCOMPARE(exitCodeAfter([&] { window.install(); }), 0);
+    QCOMPARE(guard.messageBoxCount(), 1);
+    QCOMPARE(guard.lastMessageBox().title, QStringLiteral("Installation complete"));
+    QCOMPARE(guard.lastMessageBox().text, name + QLatin1String(" was successfully installed."));
 }
 
 void TestSetupInstall::cancelledDialogStartsNothing()

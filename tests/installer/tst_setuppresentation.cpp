@@ -312,8 +312,9 @@ bool TestSetupPresentation::runSetup(
 {
     ProgramDirectory &program = presentation.program;
     const QString setupPath = program.filePath(QStringLiteral("setup"));
-    if (!QFile::copy(QStringLiteral(TVL_SETUP_PROGRAM), setupPath)
-        || !QFile::setPermissions(setupPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+    // The program and its window layer, as the README has them copied.
+    if (!program.copyFiles(QFileInfo(QStringLiteral(TVL_SETUP_PROGRAM)).absolutePath(),
+            {QStringLiteral("setup"), QStringLiteral("libtvlnativewindow.so")}))
         return false;
     const QString reportPath = program.rootPath() + QLatin1String("/report.txt");
     const QString suppressions = childSuppressions(program.rootPath());

@@ -147,6 +147,8 @@ private slots:
     void titleComesFromSettings_data();
     void titleComesFromSettings();
     void quotedDescriptionKeepsItsCommas();
+    void unquotedDescriptionKeepsItsCommas_data();
+    void unquotedDescriptionKeepsItsCommas();
     void windowHasFixedSizeAndIsPlacedBySize();
     void initialGeometryIgnoresAreaOrigin_data();
     void initialGeometryIgnoresAreaOrigin();
@@ -246,6 +248,17 @@ void TestSetupWindow::titleComesFromSettings_data()
     QTest::newRow("no name") << QByteArray("[product]\ndescription=x\n") << QStringLiteral("Morvane - Install ");
     QTest::newRow("UTF-8") << QStringLiteral("[product]\nname=Gr\u00fcne Tabelle \u8868\n").toUtf8()
                            << QStringLiteral("Morvane - Install Gr\u00fcne Tabelle \u8868");
+    // Unquoted, Qt reads a comma as a list; the items come back joined by ", ".
+    QTest::newRow("unquoted comma") << QByteArray("[product]\nname=Grid, Pack\n")
+                                    << QStringLiteral("Morvane - Install Grid, Pack");
+    QTest::newRow("comma without space") << QByteArray("[product]\nname=Grid,Pack\n")
+                                         << QStringLiteral("Morvane - Install Grid, Pack");
+    QTest::newRow("three items") << QByteArray("[product]\nname=Grid , Pack,Qt\n")
+                                 << QStringLiteral("Morvane - Install Grid, Pack, Qt");
+    QTest::newRow("quoted comma") << QByteArray("[product]\nname=\"Grid,  Pack\"\n")
+                                  << QStringLiteral("Morvane - Install Grid,  Pack");
+    QTest::newRow("quoted and unquoted items")
+        << QByteArray("[product]\nname=\"Grid, Pack\", Qt\n") << QStringLiteral("Morvane - Install Grid, Pack, Qt");
 }
 
 void TestSetupWindow::titleComesFromSettings()
@@ -269,6 +282,35 @@ void TestSetupWindow::quotedDescriptionKeepsItsCommas()
     const auto map = answer(window, QStringLiteral("xml/map.xml"));
     QVERIFY(map);
     QVERIFY(map->contains("<![CDATA[Sorting, grouping, summaries]]>"));
+}
+
+void TestSetupWindow::unquotedDescriptionKeepsItsCommas_data()
+{
+    QTest::addColumn<QByteArray>("value"); // as written after "description="
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("unquoted") << QByteArray("Sorting, grouping, summaries")
+                              << QStringLiteral("Sorting, grouping, summaries");
+    QTest::newRow("no spaces") << QByteArray("Sorting,grouping") << QStringLiteral("Sorting, grouping");
+    QTest::newRow("non-ASCII items") << QStringLiteral("Gr\u00fcn, \u8868").toUtf8()
+                                     << QStringLiteral("Gr\u00fcn, \u8868");
+}
+
+void TestSetupWindow::unquotedDescriptionKeepsItsCommas()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QString, description);
+
+    ProgramDirectory program;
+    QVERIFY(program.writeFile(QStringLiteral("setup.ini"), "[product]\nname=Pack\ndescription=" + value + '\n'));
+    MainWindow window(program.path(), PlainArguments, nullptr);
+    const auto map = answer(window, QStringLiteral("xml/map.xml"));
+    QVERIFY(map);
+    QXmlStreamAttributes root;
+    QList<MapPoint> points;
+    QVERIFY(readMap(*map, &root, &points));
+    QCOMPARE(points.size(), 3);
+    QCOMPARE(points.at(2).toolTip, description);
 }
 
 void TestSetupWindow::windowHasFixedSizeAndIsPlacedBySize()
@@ -430,7 +472,7 @@ void TestSetupWindow::exitRequestQuitsWithZero()
 
 void TestSetupWindow::installRequestRunsTheInstall()
 {
-    // Without a pack the install reports error 4 and quits; the request itself gets no data.
+    // Without a pack the install reports error 4 and quits with it; the request itself gets no data.
     ProgramDirectory program;
     ModalGuard guard;
     MainWindow window(program.path(), PlainArguments, nullptr);
@@ -440,7 +482,7 @@ void TestSetupWindow::installRequestRunsTheInstall()
         window.getUrl(args);
         attached = args.device();
     }),
-        0);
+        4);
     QVERIFY(!attached);
     QCOMPARE(guard.messageBoxCount(), 1);
     QCOMPARE(guard.lastMessageBox().title, QStringLiteral("Install Error"));
