@@ -12,17 +12,37 @@
 
 #include <QAbstractItemModel>
 #include <QDateTime>
+#include <QPersistentModelIndex>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <tuple>
 #include <vector>
 
 namespace Tavlon {
 
 namespace {
+
+class SelectionUpdateLocker
+{
+public:
+    explicit SelectionUpdateLocker(GridModelController *controller)
+        : m_controller(controller)
+    {
+        m_controller->beginSelectionUpdate();
+    }
+    ~SelectionUpdateLocker() { m_controller->endSelectionUpdate(); }
+
+    SelectionUpdateLocker(const SelectionUpdateLocker &) = delete;
+    SelectionUpdateLocker &operator=(const SelectionUpdateLocker &) = delete;
+
+private:
+    GridModelController *m_controller;
+};
 
 template <typename T> int compareNumbers(T a, T b)
 {
@@ -257,6 +277,30 @@ template <typename Item, typename Compare> void quickSort(Item *items, int first
 
 } // namespace
 
+struct GridModelController::SavedRecords
+{
+    // One selected view row: the range it came from gives its columns.
+    struct SelectedRow
+    {
+        std::unique_ptr<GridPersistentRowIndex> row;
+        int firstColumn;
+        int lastColumn;
+        bool pending;
+    };
+    // A range over every view row stays over every row.
+    struct WholeRange
+    {
+        int firstColumn;
+        int lastColumn;
+        bool pending;
+    };
+
+    std::vector<std::pair<GridPersistentRowIndex *, QPersistentModelIndex>> indexes;
+    QPersistentModelIndex newRow;
+    std::vector<SelectedRow> selectedRows;
+    std::vector<WholeRange> wholeRanges;
+};
+
 bool GridModelController::ExpansionKey::operator==(const ExpansionKey &other) const
 {
     return column == other.column && compareValues(value, other.value) == 0 && compareValues(other.value, value) == 0;
@@ -307,15 +351,18 @@ void GridModelController::setModel(QAbstractItemModel *model, const QModelIndex 
         m_model->submit();
     }
     m_model = model;
+    m_savedRecords.reset();
     if (!model)
         return;
 
     using Model = QAbstractItemModel;
+    connect(model, &Model::layoutAboutToBeChanged, this, &GridModelController::modelLayoutAboutToBeChanged);
     connect(model, &Model::layoutChanged, this, &GridModelController::modelLayoutChanged);
     connect(model, &Model::modelReset, this, &GridModelController::modelReset);
     connect(model, &Model::dataChanged, this, &GridModelController::modelDataChanged);
     connect(model, &Model::rowsInserted, this, &GridModelController::modelRowsInserted);
     connect(model, &Model::rowsRemoved, this, &GridModelController::modelRowsRemoved);
+    connect(model, &Model::rowsAboutToBeMoved, this, &GridModelController::modelRowsAboutToBeMoved);
     connect(model, &Model::rowsMoved, this, &GridModelController::modelRowsMoved);
     connect(model, &Model::columnsInserted, this, &GridModelController::modelColumnsChanged);
     connect(model, &Model::columnsRemoved, this, &GridModelController::modelColumnsChanged);
@@ -343,6 +390,7 @@ void GridModelController::rebuild(bool reload)
     AutoOverrideCursor cursor;
     saveExpansion();
     if (reload) {
+        fetchAllRows();
         // A reload supersedes whatever an open update had queued.
         m_insertQueue.clear();
         m_resortQueue.clear();
@@ -368,6 +416,38 @@ void GridModelController::rebuild(bool reload)
     anchorGroupRowIndexes();
     m_savedExpansion.clear();
     m_summary->invalidate();
+}
+
+bool GridModelController::needsAllRows() const
+{
+    if (hasSortEntries() || m_filter->conditionCount() > 0)
+        return true;
+    // A definition of kind 0 is kept, and shows nothing.
+    auto defines = [](const QMap<int, GridSummaryDefinition> &definitions) {
+        return std::any_of(definitions.cbegin(), definitions.cend(),
+            [](const GridSummaryDefinition &definition) { return definition.kind() != 0; });
+    };
+    if (defines(m_summary->m_footerDefinitions))
+        return true;
+    return std::any_of(m_summary->m_groupDefinitions.cbegin(), m_summary->m_groupDefinitions.cend(), defines);
+}
+
+// A model that loads in chunks (canFetchMore/fetchMore) is read to its end
+// when every row counts. Each fetch reports its rows through rowsInserted,
+// which the flag turns away: the reload that follows reads them.
+void GridModelController::fetchAllRows()
+{
+    if (m_fetchingAllRows || !m_model || isRootLost() || !needsAllRows())
+        return;
+    QScopedValueRollback<bool> fetching(m_fetchingAllRows, true);
+    AutoOverrideCursor cursor;
+    while (m_model && m_model->canFetchMore(m_root)) {
+        const int before = m_model->rowCount(m_root);
+        m_model->fetchMore(m_root);
+        // A model that answers yes yet brings nothing would never end the loop.
+        if (!m_model || m_model->rowCount(m_root) == before)
+            break;
+    }
 }
 
 void GridModelController::finish()
@@ -486,26 +566,169 @@ bool GridModelController::dropRowsIfRootLost()
     return true;
 }
 
+void GridModelController::modelLayoutAboutToBeChanged()
+{
+    saveRecords();
+}
+
 void GridModelController::modelLayoutChanged()
 {
-    if (dropRowsIfRootLost())
+    if (dropRowsIfRootLost()) {
+        m_savedRecords.reset();
         return;
-    reset();
+    }
+    restoreRecords();
 }
 
 void GridModelController::modelReset()
 {
+    // A reset keeps no persistent index, so there is nothing to map.
+    m_savedRecords.reset();
     if (dropRowsIfRootLost())
         return;
     reset();
 }
 
+void GridModelController::modelRowsAboutToBeMoved(
+    const QModelIndex &parent, int, int, const QModelIndex &destination)
+{
+    if (isRoot(parent) || isRoot(destination))
+        saveRecords();
+}
+
 void GridModelController::modelRowsMoved(const QModelIndex &parent, int, int, const QModelIndex &destination)
 {
-    if (dropRowsIfRootLost())
+    if (dropRowsIfRootLost()) {
+        m_savedRecords.reset();
         return;
+    }
     if (isRoot(parent) || isRoot(destination))
+        restoreRecords();
+}
+
+// Row numbers are about to mean other records: the model's own persistent
+// indexes follow each record across the change, as Qt's item views keep
+// their current index and selection. Selected rows are held one by one,
+// since the rows of one range need not stay together.
+void GridModelController::saveRecords()
+{
+    if (m_savedRecords || !m_model || isRootLost())
+        return;
+    auto saved = std::make_unique<SavedRecords>();
+    auto saveRanges = [&](const QList<GridSelectionRange> &ranges, bool pending) {
+        for (const GridSelectionRange &range : ranges) {
+            const int first = range.startRowIndex();
+            const int last = range.endRowIndex();
+            if (first < 0 || last < first)
+                continue;
+            const int firstColumn = range.start().column();
+            const int lastColumn = range.end().column();
+            if (first == 0 && last == m_rowCount - 1 && m_rowCount > 1) {
+                saved->wholeRanges.push_back({firstColumn, lastColumn, pending});
+                continue;
+            }
+            for (int index = first; index <= last; ++index) {
+                auto row = std::make_unique<GridPersistentRowIndex>(this);
+                row->setRow(this->row(index));
+                saved->selectedRows.push_back({std::move(row), firstColumn, lastColumn, pending});
+            }
+        }
+    };
+    saveRanges(m_committedRanges, false);
+    saveRanges(m_pendingRanges, true);
+
+    saved->indexes.reserve(size_t(m_persistentIndexes.size()));
+    for (GridPersistentRowIndex *index : qAsConst(m_persistentIndexes)) {
+        if (index->m_modelRow >= 0)
+            saved->indexes.emplace_back(index, QPersistentModelIndex(m_model->index(index->m_modelRow, 0, m_root)));
+    }
+    if (m_newRow >= 0)
+        saved->newRow = m_model->index(m_newRow, 0, m_root);
+    m_savedRecords = std::move(saved);
+}
+
+void GridModelController::restoreRecords()
+{
+    std::unique_ptr<SavedRecords> saved = std::move(m_savedRecords);
+    if (!saved) {
         reset();
+        return;
+    }
+    const QModelIndex root = m_root;
+    auto rowOf = [&](const QPersistentModelIndex &record) {
+        return record.isValid() && record.parent() == root ? record.row() : -1;
+    };
+    for (auto &entry : saved->indexes) {
+        GridPersistentRowIndex *index = entry.first;
+        // An index made before the change and gone since is not touched.
+        if (!m_persistentIndexes.contains(index) || !entry.second.isValid())
+            continue;
+        index->m_modelRow = rowOf(entry.second);
+        index->m_sortedPosition = -1;
+    }
+    if (m_newRow >= 0 && saved->newRow.isValid())
+        m_newRow = rowOf(saved->newRow);
+
+    AutoOverrideCursor cursor;
+    rebuild(true);
+    layoutRows();
+    restoreSelection(*saved);
+    m_summary->calculate();
+    emit changed();
+}
+
+// Consecutive view rows with the same columns become one range again.
+void GridModelController::restoreSelection(SavedRecords &saved)
+{
+    if (saved.selectedRows.empty() && saved.wholeRanges.empty())
+        return;
+    struct Placed
+    {
+        bool pending;
+        int firstColumn;
+        int lastColumn;
+        int index;
+        bool operator<(const Placed &other) const
+        {
+            return std::tie(pending, firstColumn, lastColumn, index)
+                < std::tie(other.pending, other.firstColumn, other.lastColumn, other.index);
+        }
+    };
+    std::vector<Placed> placed;
+    placed.reserve(saved.selectedRows.size());
+    for (const SavedRecords::SelectedRow &selected : saved.selectedRows) {
+        const int index = rowIndexOf(selected.row.get());
+        if (index >= 0)
+            placed.push_back({selected.pending, selected.firstColumn, selected.lastColumn, index});
+    }
+    saved.selectedRows.clear();
+    std::sort(placed.begin(), placed.end());
+
+    QList<GridSelectionRange> committed;
+    QList<GridSelectionRange> pending;
+    auto append = [&](bool isPending, int firstColumn, int lastColumn, int first, int last) {
+        GridModelRow *top = row(first);
+        GridModelRow *bottom = row(last);
+        if (!top || !bottom)
+            return;
+        (isPending ? pending : committed)
+            .append(GridSelectionRange(this, top->cell(firstColumn), bottom->cell(lastColumn)));
+    };
+    for (size_t i = 0; i < placed.size();) {
+        size_t j = i + 1;
+        while (j < placed.size() && placed[j].pending == placed[i].pending
+            && placed[j].firstColumn == placed[i].firstColumn && placed[j].lastColumn == placed[i].lastColumn
+            && placed[j].index <= placed[j - 1].index + 1)
+            ++j;
+        append(placed[i].pending, placed[i].firstColumn, placed[i].lastColumn, placed[i].index, placed[j - 1].index);
+        i = j;
+    }
+    for (const SavedRecords::WholeRange &whole : saved.wholeRanges)
+        append(whole.pending, whole.firstColumn, whole.lastColumn, 0, m_rowCount - 1);
+
+    SelectionUpdateLocker locker(this);
+    m_committedRanges = committed;
+    m_pendingRanges = pending;
 }
 
 void GridModelController::modelColumnsChanged(const QModelIndex &parent)
@@ -575,6 +798,14 @@ void GridModelController::modelRowsInserted(const QModelIndex &parent, int start
         m_newRow = shifted(m_newRow);
     shiftIndexesForInsert(start, count);
     m_summary->invalidate();
+    // Rows fetched for a reload are read by that reload.
+    if (m_fetchingAllRows)
+        return;
+    // Sorting, filtering or summaries see every row: what is left to fetch comes in with a reload.
+    if (needsAllRows() && m_model->canFetchMore(m_root)) {
+        reset();
+        return;
+    }
 
     m_valueCache->insertRows(start, count);
     if (isUpdating()) {
@@ -1452,27 +1683,6 @@ void GridModelController::endSelectionUpdate()
     if (m_selectionUpdateCount == 0)
         emit selectChanged();
 }
-
-namespace {
-
-class SelectionUpdateLocker
-{
-public:
-    explicit SelectionUpdateLocker(GridModelController *controller)
-        : m_controller(controller)
-    {
-        m_controller->beginSelectionUpdate();
-    }
-    ~SelectionUpdateLocker() { m_controller->endSelectionUpdate(); }
-
-    SelectionUpdateLocker(const SelectionUpdateLocker &) = delete;
-    SelectionUpdateLocker &operator=(const SelectionUpdateLocker &) = delete;
-
-private:
-    GridModelController *m_controller;
-};
-
-} // namespace
 
 void GridModelController::clearSelection()
 {

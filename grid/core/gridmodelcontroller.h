@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <memory>
 #include <vector>
 
 class QAbstractItemModel;
@@ -38,6 +39,10 @@ class NotifyHelper;
 // the model's signals. Work is batched inside counted updates; changed()
 // tells the view that its rows must be laid out again, selectChanged() that
 // the selection changed.
+//
+// A model that loads in chunks (canFetchMore/fetchMore) is read to its end
+// on every reload while sort entries, filter conditions or summaries need
+// all rows; otherwise the view asks for more as its last rows come into view.
 //
 // Values are addressed as (model column, model row); the model is always
 // asked for index(row, column, root).
@@ -176,11 +181,13 @@ signals:
     void selectChanged();
 
 protected slots:
+    void modelLayoutAboutToBeChanged();
     void modelLayoutChanged();
     void modelReset();
     void modelDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
     void modelRowsInserted(const QModelIndex &parent, int start, int end);
     void modelRowsRemoved(const QModelIndex &parent, int start, int end);
+    void modelRowsAboutToBeMoved(const QModelIndex &parent, int start, int end, const QModelIndex &destination);
     void modelRowsMoved(const QModelIndex &parent, int start, int end, const QModelIndex &destination);
     void modelColumnsChanged(const QModelIndex &parent);
     void modelColumnsMoved(const QModelIndex &parent, int start, int end, const QModelIndex &destination);
@@ -198,12 +205,22 @@ private:
         friend uint qHash(const ExpansionKey &key, uint seed) { return key.hash(seed); }
     };
 
+    // The records under the indexes and the selected rows, held across a
+    // layout change or a move, when row numbers mean other records.
+    struct SavedRecords;
+
     bool isRoot(const QModelIndex &parent) const;
+    void saveRecords();
+    void restoreRecords();
+    void restoreSelection(SavedRecords &saved);
     bool isRootLost() const { return m_rootWasValid && !m_root.isValid(); }
     bool dropRowsIfRootLost();
     void rebuild(bool reload);
     void finish();
     bool hasSortEntries() const { return !m_sortList.isEmpty() || !m_groupList.isEmpty(); }
+    // Sort entries, filter conditions or summaries: the model must be fetched to its end.
+    bool needsAllRows() const;
+    void fetchAllRows();
     void setEntry(QList<GridSortEntry *> &list, int column, int position, int order, bool flagA, bool flagB);
     void sortRowVector(int *rows, int count) const;
     void insertSortedRows(QVector<int> rows);
@@ -255,7 +272,9 @@ private:
     QSet<GridPersistentRowIndex *> m_persistentIndexes; // not owned; every live index
     int m_newRow = -1;
     QMap<int, QVariant> m_newRowValues; // model column -> value
+    bool m_fetchingAllRows = false;
     NotifyHelper *m_notifier; // owned
+    std::unique_ptr<SavedRecords> m_savedRecords; // between the model's about-to and done signals
 };
 
 } // namespace Tavlon

@@ -250,6 +250,8 @@ void GridTableView::columnsChanged()
 
 void GridTableView::controllerChanged()
 {
+    if (m_ownChange > 0)
+        m_ownChangeSeen = true;
     if (isUpdating()) {
         deferWork(ControllerWork);
         // The controller's rows are new; the row slots must not read the old ones until they rebind.
@@ -257,6 +259,12 @@ void GridTableView::controllerChanged()
             m_engine->markRowsStale();
         return;
     }
+    const bool ownChange = m_ownChangeSeen;
+    m_ownChangeSeen = false;
+    // The model took the edited record away: the edit ends as if cancelled,
+    // since there is nothing left to write to.
+    if (isEditing() && editingRow() == -1)
+        clearEditingState();
     m_contentHeight = -1;
     if (m_engine)
         m_engine->clearRows();
@@ -268,10 +276,40 @@ void GridTableView::controllerChanged()
         updateLayout(false);
     GridModelController *controller = this->controller();
     const int focused = controller->focusedRowIndex();
-    if (focused != -1) {
+    // A model that refreshes itself must not pull the user back to the focus
+    // at every change: only the view's own edits and a focus that moved or
+    // lost its record bring it into view. The selection follows its records,
+    // so it is replaced only when the focus landed on another record.
+    const bool recordLost = m_focusRowSeen != -1 && !m_focusRecord.isValid();
+    if (focused != -1 && (ownChange || hasFocusedRecordMoved())) {
         ensureRowVisible(0, focused);
-        selectRange(focused, focused, controller->focusedColumn(), controller->focusedColumn(), Qt::NoModifier);
+        if (ownChange || recordLost)
+            selectRange(focused, focused, controller->focusedColumn(), controller->focusedColumn(), Qt::NoModifier);
     }
+    rememberFocus();
+}
+
+void GridTableView::rememberFocus()
+{
+    GridModelController *controller = this->controller();
+    GridModelRow *row = controller->focusedRow();
+    m_focusRowSeen = row ? row->index() : -1;
+    QAbstractItemModel *model = controller->model();
+    m_focusRecord = row && model && row->modelRow() >= 0
+        ? QPersistentModelIndex(model->index(row->modelRow(), 0, controller->rootIndex()))
+        : QPersistentModelIndex();
+}
+
+bool GridTableView::hasFocusedRecordMoved() const
+{
+    GridModelController *controller = this->controller();
+    GridModelRow *row = controller->focusedRow();
+    if ((row ? row->index() : -1) != m_focusRowSeen)
+        return true;
+    if (!row)
+        return false;
+    // Same place, but the record under it may be another one now.
+    return !m_focusRecord.isValid() || m_focusRecord.row() != row->modelRow();
 }
 
 // Columns
@@ -341,11 +379,20 @@ int GridTableView::groupIndex(GridColumnBase *column) const
     return m_groupedColumns.indexOf(qobject_cast<GridTableColumn *>(column));
 }
 
+// Sorting and grouping through the view count as its own changes: the
+// focused row is brought into view and selected again afterwards.
+void GridTableView::setColumnSortOrder(GridColumnBase *column, int order, bool flagA, bool flagB)
+{
+    NestingCounter own(&m_ownChange);
+    GridViewBase::setColumnSortOrder(column, order, flagA, flagB);
+}
+
 void GridTableView::setColumnGroupIndex(GridColumnBase *base, int index, bool flagA, bool flagB)
 {
     auto *column = qobject_cast<GridTableColumn *>(base);
     if (!column)
         return;
+    NestingCounter own(&m_ownChange);
     GridViewUpdateLocker lock(this);
     const int old = groupIndex(column);
     if (old == index)
@@ -1111,8 +1158,18 @@ void GridTableView::setEditValue(const QVariant &value, bool modified)
     m_modified = modified;
 }
 
+int GridTableView::editingRow() const
+{
+    if (m_editingRow == -1)
+        return -1;
+    if (!m_editingRecord.isValid() || m_editingRecord.parent() != controller()->rootIndex())
+        return -1;
+    return m_editingRecord.row();
+}
+
 void GridTableView::clearEditingState()
 {
+    m_editingRecord = QPersistentModelIndex();
     m_editingRow = -1;
     m_editingColumn = -1;
     m_modified = false;
@@ -1223,6 +1280,7 @@ bool GridTableView::setFocusedCell(int rowIndex, int columnIndex, Qt::KeyboardMo
         if (!isUpdating() && rowsGraphic())
             rowsGraphic()->update();
     }
+    rememberFocus();
     return true;
 }
 
@@ -1327,7 +1385,7 @@ bool GridTableView::startCellEditing(int rowIndex, int columnIndex, bool *starte
     if (!row || row->isGroupRow() || !column)
         return false;
     if (isEditing()) {
-        if (m_editingRow == row->modelRow() && m_editingColumn == columnIndex)
+        if (editingRow() == row->modelRow() && m_editingColumn == columnIndex)
             return true;
         if (!commitEditValue())
             return false;
@@ -1335,6 +1393,11 @@ bool GridTableView::startCellEditing(int rowIndex, int columnIndex, bool *starte
     GridEditorRepositoryBase *repository = column->editorRepository();
     if (!repository || !repository->isEditable())
         return true;
+    GridModelController *controller = this->controller();
+    const QModelIndex record = controller->model()->index(row->modelRow(), 0, controller->rootIndex());
+    if (!record.isValid())
+        return false;
+    m_editingRecord = record;
     m_editingRow = row->modelRow();
     m_editingColumn = columnIndex;
     m_modified = false;
@@ -1387,6 +1450,11 @@ bool GridTableView::commitEditValue()
             m_modified = editor->isModified();
         }
     }
+    // The model removed the record: the edit ends quietly, with nothing to write to.
+    if (editingRow() == -1) {
+        clearEditingState();
+        return true;
+    }
     auto *column = qobject_cast<GridTableColumn *>(this->column(m_editingColumn));
     GridEditorRepositoryBase *repository = column ? column->editorRepository() : nullptr;
     if (m_modified && repository && repository->isEnabled()) {
@@ -1402,9 +1470,11 @@ bool GridTableView::commitEditValue()
         GridModelController *controller = this->controller();
         bool written = false;
         {
+            NestingCounter own(&m_ownChange);
             ControllerUpdateLocker controllerLock(controller);
-            GridModelRow *row = controller->rowOfModelRow(m_editingRow);
-            if (row && row->modelRow() == m_editingRow)
+            const int modelRow = editingRow();
+            GridModelRow *row = controller->rowOfModelRow(modelRow);
+            if (row && row->modelRow() == modelRow)
                 written = column->dataBinding()->setValue(row, column->dataBinding()->editRole(), value);
         }
         if (!written) {
@@ -1459,6 +1529,7 @@ bool GridTableView::addNewRow()
         return true;
     if (options()->newRowPlace() == 0)
         return false;
+    NestingCounter own(&m_ownChange);
     GridViewUpdateLocker lock(this);
     // An open edit is written first: refused, it keeps the focus and no blank row is made.
     if (!commitEditValue())
@@ -1502,6 +1573,7 @@ bool GridTableView::submitRow()
         return false;
     if (!m_newRowAdding)
         return true;
+    NestingCounter own(&m_ownChange);
     GridModelController *controller = this->controller();
     GridViewUpdateLocker lock(this);
     {
@@ -1538,6 +1610,7 @@ void GridTableView::cancelNewRow()
 {
     if (!m_newRowAdding)
         return;
+    NestingCounter own(&m_ownChange);
     GridModelController *controller = this->controller();
     GridViewUpdateLocker lock(this);
     {

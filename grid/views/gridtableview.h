@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QVariant>
 
 #include <memory>
@@ -98,7 +99,9 @@ public:
     bool isCellModified() const;
     // The focused column's activation policy shares a bit with the trigger.
     bool isEditTrigger(int trigger) const;
-    int editingRow() const { return m_editingRow; }
+    // The model row of the record being edited, wherever the model moved it;
+    // -1 when not editing or when the model removed the record.
+    int editingRow() const;
     int editingColumn() const { return m_editingColumn; }
     QVariant editValue() const { return m_editValue; }
     bool isEditValueModified() const { return m_modified; }
@@ -226,6 +229,7 @@ public:
     void createGraphics() override;
     void columnsChanged() override;
     void columnAlignmentChanged(GridColumnBase *column) override;
+    void setColumnSortOrder(GridColumnBase *column, int order, bool flagA = false, bool flagB = false) override;
     int groupIndex(GridColumnBase *column) const override;
     void setColumnGroupIndex(GridColumnBase *column, int index, bool flagA = false, bool flagB = false) override;
     bool isColumnVisible(GridColumnBase *column) const override;
@@ -265,6 +269,9 @@ protected:
 private:
     void runLayoutPass(bool relayoutRows);
     void clearEditingState();
+    // What the focus stood on after the last focus move or controller change.
+    void rememberFocus();
+    bool hasFocusedRecordMoved() const;
     void moveColumn(bool forwards, Qt::KeyboardModifiers modifiers);
     // The model row being added, -1 when none.
     int newRowModelRow() const;
@@ -278,6 +285,13 @@ private:
     GridContextMenu *m_contextMenu = nullptr; // owned
     GridVirtualTableEngine *m_engine = nullptr; // owned
     int m_editingRow = -1;
+    // Follows the record across the model's inserts, removes and moves.
+    QPersistentModelIndex m_editingRecord;
+    QPersistentModelIndex m_focusRecord;
+    int m_focusRowSeen = -1;
+    // Raised while the view itself writes, adds or removes rows.
+    int m_ownChange = 0;
+    bool m_ownChangeSeen = false;
     int m_editingColumn = -1;
     QVariant m_editValue;
     bool m_modified = false;

@@ -17,6 +17,7 @@
 #include "gridtablevirtualrow.h"
 #include "modelgroup.h"
 
+#include <QAbstractItemModel>
 #include <QTimer>
 
 #include <algorithm>
@@ -111,9 +112,13 @@ GridTableVirtualRow *GridVirtualTableEngine::editedRow() const
 
 void GridVirtualTableEngine::saveEditorState(GridTableVirtualRow *row)
 {
-    if (!row || !m_view->isEditing())
+    if (!m_view->isEditing())
         return;
-    GridTableCellGraphic *cell = row->cellGraphic(m_view->editingColumn());
+    // The cell hosting the editor holds what was typed, even when the model
+    // has moved the record to another row since the slot was bound.
+    GridTableCellGraphic *cell = m_view->editingCell();
+    if (!cell && row)
+        cell = row->cellGraphic(m_view->editingColumn());
     GridEditor *editor = cell ? cell->currentEditor() : nullptr;
     if (editor && editor->editWidget())
         m_view->setEditValue(editor->editValue(), editor->isModified());
@@ -338,6 +343,15 @@ void GridVirtualTableEngine::endLayout()
     }
     if (!m_lastVisibleRow && m_itemCount > 0)
         m_lastVisibleRow = m_items[size_t(m_itemCount - 1)].row;
+    const int rowCount = controller->rowCount();
+    const GridModelRow *lastItemRow = m_itemCount > 0 ? m_items[size_t(m_itemCount - 1)].row : nullptr;
+    m_lastRowLaidOut = lastItemRow ? lastItemRow->index() == rowCount - 1 : rowCount == 0;
+    // Fetched after the pass, as the rows it brings lay the view out again.
+    QAbstractItemModel *model = controller->model();
+    if (m_lastRowLaidOut && !m_fetchQueued && model && model->canFetchMore(controller->rootIndex())) {
+        m_fetchQueued = true;
+        QMetaObject::invokeMethod(this, &GridVirtualTableEngine::fetchMoreRows, Qt::QueuedConnection);
+    }
     for (; cursor < m_pool.size(); ++cursor) {
         GridTableVirtualRow *slot = m_pool[cursor].get();
         if (!slot->isFree())
@@ -383,6 +397,7 @@ void GridVirtualTableEngine::handOverEditor(GridTableVirtualRow *editRow, GridTa
     GridGraphicSite *site = m_view->grid();
     if (target != current) {
         if (current) {
+            saveEditorState(nullptr);
             current->setWidget(nullptr);
             if (GridEditor *editor = current->currentEditor())
                 editor->destroyWidget();
@@ -432,6 +447,7 @@ void GridVirtualTableEngine::clearRows()
     saveEditorState(edited);
     m_firstLaidOutRow = nullptr;
     m_lastVisibleRow = nullptr;
+    m_lastRowLaidOut = false;
     m_rowsStale = false;
 }
 
@@ -517,6 +533,19 @@ const int *GridVirtualTableEngine::lineHeights(int modelRow) const
     if (m_lineCount == 0 || modelRow < 0 || modelRow >= m_lineHeightRows)
         return nullptr;
     return &m_lineHeights[size_t(modelRow) * size_t(m_lineCount)];
+}
+
+void GridVirtualTableEngine::fetchMoreRows()
+{
+    m_fetchQueued = false;
+    // The view may have scrolled back, or its rows changed, since the pass asked.
+    if (!m_lastRowLaidOut || m_rowsStale)
+        return;
+    GridModelController *controller = m_view->controller();
+    QAbstractItemModel *model = controller->model();
+    const QModelIndex root = controller->rootIndex();
+    if (model && model->canFetchMore(root))
+        model->fetchMore(root);
 }
 
 void GridVirtualTableEngine::updateNewRowOpacity()

@@ -105,6 +105,8 @@ public:
 
 protected slots:
     void updateNewRowOpacity();
+    // The pass reached the last view row: a model that loads in chunks is asked for the next one.
+    void fetchMoreRows();
 
 private:
     struct Item
@@ -147,6 +149,8 @@ private:
     bool m_falling = false;
     bool m_force = false;
     bool m_rowsStale = false;
+    bool m_lastRowLaidOut = false; // the last pass reached the controller's last view row
+    bool m_fetchQueued = false;
     int m_poolHeight = -1; // the rows-area height the pool was last sized for
 };
 

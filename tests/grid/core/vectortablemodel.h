@@ -46,7 +46,7 @@ public:
     }
     Qt::ItemFlags flags(const QModelIndex &index) const override
     {
-        return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+        return index.isValid() ? QAbstractTableModel::flags(index) | Qt::ItemIsEditable : Qt::NoItemFlags;
     }
     bool submit() override
     {
@@ -69,6 +69,13 @@ public:
         endInsertRows();
     }
     void appendRows(const QVector<Row> &rows) { insertRowsWith(m_rows.size(), rows); }
+    bool insertRows(int row, int count, const QModelIndex &parent = QModelIndex()) override
+    {
+        if (parent.isValid() || row < 0 || row > m_rows.size() || count <= 0)
+            return false;
+        insertRowsWith(row, QVector<Row>(count));
+        return true;
+    }
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override
     {
         if (parent.isValid() || row < 0 || count <= 0 || row + count > m_rows.size())
@@ -92,15 +99,24 @@ public:
         endMoveRows();
         return true;
     }
-    // Row i of the new layout is the old row order[i].
+    // Row i of the new layout is the old row order[i]; persistent indexes
+    // follow their rows, as Qt asks of every model.
     void permute(const QVector<int> &order)
     {
         emit layoutAboutToBeChanged();
+        QVector<int> place(order.size());
         QVector<Row> rows;
         rows.reserve(order.size());
-        for (int from : order)
-            rows.append(m_rows.at(from));
+        for (int i = 0; i < order.size(); ++i) {
+            rows.append(m_rows.at(order.at(i)));
+            place[order.at(i)] = i;
+        }
+        const QModelIndexList from = persistentIndexList();
+        QModelIndexList to;
+        for (const QModelIndex &index : from)
+            to.append(index.row() < place.size() ? this->index(place.at(index.row()), index.column()) : QModelIndex());
         m_rows = rows;
+        changePersistentIndexList(from, to);
         emit layoutChanged();
     }
     void resetRows(const QVector<Row> &rows)

@@ -84,10 +84,21 @@ struct TableFixture
     explicit TableFixture(CountingTableModel *tableModel, const QSize &size = QSize(400, 300))
         : model(tableModel)
     {
+        bind(model.get(), size);
+    }
+
+    // Over any model, which the test keeps alive and deletes after the fixture.
+    explicit TableFixture(QAbstractItemModel *otherModel, const QSize &size = QSize(400, 300))
+    {
+        bind(otherModel, size);
+    }
+
+    void bind(QAbstractItemModel *boundModel, const QSize &size)
+    {
         grid.resize(size);
         grid.setViewType(1);
         view = grid.view<Tavlon::GridTableView>();
-        view->setModel(model.get());
+        view->setModel(boundModel);
     }
 
     ~TableFixture() { grid.setViewType(0); }
