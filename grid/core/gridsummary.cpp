@@ -6,6 +6,8 @@
 #include "gridsortentry.h"
 #include "modelgroup.h"
 
+#include <QAbstractItemModel>
+
 namespace Tavlon {
 
 namespace {
@@ -151,6 +153,7 @@ void GridSummary::setFooterSummary(int column, int role, int kind)
     beginUpdate();
     m_footerDefinitions.insert(column, GridSummaryDefinition(column, role, kind));
     invalidate();
+    fetchAllRowsFor(kind);
     endUpdate();
 }
 
@@ -159,7 +162,17 @@ void GridSummary::setGroupSummary(int groupingColumn, int column, int role, int 
     beginUpdate();
     m_groupDefinitions[groupingColumn].insert(column, GridSummaryDefinition(column, role, kind, groupingColumn));
     invalidate();
+    fetchAllRowsFor(kind);
     endUpdate();
+}
+
+// A summary covers every row: the controller's reset fetches what a model
+// that loads in chunks still holds back.
+void GridSummary::fetchAllRowsFor(int kind)
+{
+    QAbstractItemModel *model = m_controller ? m_controller->model() : nullptr;
+    if (kind != None && model && model->canFetchMore(m_controller->rootIndex()))
+        m_controller->reset();
 }
 
 void GridSummary::setGroupSummaryAll(int column, int role, int kind)

@@ -39,7 +39,8 @@ public:
 
     // Each replaces the earlier definition of the column; kind 0 is kept and
     // means none. A group definition of kind 0 for one grouping column hides
-    // the definition for every grouping column (-1).
+    // the definition for every grouping column (-1). Over a model that loads
+    // in chunks, a definition resets the controller, which reads every row.
     void setFooterSummary(int column, int role, int kind);
     void setGroupSummary(int groupingColumn, int column, int role, int kind);
     void setGroupSummaryAll(int column, int role, int kind);
@@ -75,6 +76,7 @@ private:
     };
 
     void invalidate() { m_dirty = true; }
+    void fetchAllRowsFor(int kind);
     QVector<GridSummaryDefinition> groupingDefinitions(int groupingColumn) const;
     bool hasDefinitionsToShow() const;
 

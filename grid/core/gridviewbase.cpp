@@ -11,10 +11,24 @@
 #include "notifyhelper.h"
 
 #include <QAbstractItemModel>
+#include <QPointer>
+
+#include <algorithm>
 
 namespace Tavlon {
 
 namespace {
+
+// What a model column's header gives a column for a caption.
+QString modelCaption(const QString &header, int modelColumn)
+{
+    return header.isEmpty() ? QStringLiteral("Column %1").arg(modelColumn) : header;
+}
+
+int modelColumnOf(const GridColumnBase *column)
+{
+    return column->dataBinding() ? column->dataBinding()->column() : -1;
+}
 
 // Passes the controller's announcements to the view's signals.
 class NotifyHelperImpl : public NotifyHelper
@@ -85,11 +99,9 @@ GridColumnBase *GridViewBase::addColumn(int modelColumn, const QString &caption)
     if (!model || modelColumn < 0 || modelColumn >= model->columnCount(QModelIndex()))
         return nullptr;
     GridViewUpdateLocker lock(this);
-    QString text = caption;
-    if (text.isEmpty())
-        text = model->headerData(modelColumn, Qt::Horizontal, Qt::DisplayRole).toString();
-    if (text.isEmpty())
-        text = QStringLiteral("Column %1").arg(modelColumn);
+    const QString text = caption.isEmpty()
+        ? modelCaption(model->headerData(modelColumn, Qt::Horizontal, Qt::DisplayRole).toString(), modelColumn)
+        : caption;
     GridColumnBase *column = createColumn(modelColumn, text);
     m_creationColumns.append(column);
     m_visualColumns.append(column);
@@ -119,6 +131,7 @@ bool GridViewBase::removeColumn(int index)
     GridViewUpdateLocker lock(this);
     GridColumnBase *column = m_creationColumns.takeAt(index);
     m_visualColumns.removeOne(column);
+    m_automaticColumns.remove(column);
     delete column;
     return true;
 }
@@ -129,6 +142,7 @@ void GridViewBase::removeColumns()
     const QList<GridColumnBase *> columns = m_creationColumns;
     m_creationColumns.clear();
     m_visualColumns.clear();
+    m_automaticColumns.clear();
     qDeleteAll(columns);
 }
 
@@ -251,11 +265,231 @@ void GridViewBase::endUpdate()
 void GridViewBase::setModel(QAbstractItemModel *model, const QModelIndex &parent, bool createColumns)
 {
     GridViewUpdateLocker lock(this);
+    if (QAbstractItemModel *old = m_controller->model())
+        disconnect(old, nullptr, this, nullptr);
     m_controller->setModel(model, parent);
-    if (model && createColumns) {
+    // Columns made from an earlier model stay, as the application's own.
+    m_automaticColumns.clear();
+    m_followsModelColumns = model && createColumns;
+    if (!model)
+        return;
+    if (createColumns) {
         const int count = model->columnCount(parent);
-        for (int i = 0; i < count; ++i)
-            addColumn(i, QString());
+        for (int i = 0; i < count; ++i) {
+            if (GridColumnBase *column = addColumn(i, QString()))
+                m_automaticColumns.insert(column);
+        }
+    }
+    connectModelColumns(model);
+}
+
+void GridViewBase::connectModelColumns(QAbstractItemModel *model)
+{
+    using Model = QAbstractItemModel;
+    connect(model, &Model::columnsInserted, this, &GridViewBase::modelColumnsInserted);
+    connect(model, &Model::columnsRemoved, this, &GridViewBase::modelColumnsRemoved);
+    connect(model, &Model::columnsMoved, this, &GridViewBase::modelColumnsMoved);
+    connect(model, &Model::modelReset, this, &GridViewBase::modelColumnsReset);
+    connect(model, &Model::headerDataChanged, this, &GridViewBase::modelHeaderChanged);
+    m_modelColumnNames = modelColumnNames();
+}
+
+QStringList GridViewBase::modelColumnNames() const
+{
+    QStringList names;
+    QAbstractItemModel *model = m_controller->model();
+    const int count = m_controller->columnCount();
+    for (int i = 0; i < count; ++i)
+        names << model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+    return names;
+}
+
+void GridViewBase::modelColumnsInserted(const QModelIndex &parent, int first, int last)
+{
+    if (parent != m_controller->rootIndex() || last < first)
+        return;
+    const int count = last - first + 1;
+    QVector<int> added;
+    for (int i = first; i <= last; ++i)
+        added << i;
+    followModelColumns(
+        [=](GridColumnBase *, int column) { return column >= first ? column + count : column; }, added, QVector<int>());
+}
+
+void GridViewBase::modelColumnsRemoved(const QModelIndex &parent, int first, int last)
+{
+    if (parent != m_controller->rootIndex() || last < first)
+        return;
+    const int count = last - first + 1;
+    followModelColumns(
+        [=](GridColumnBase *, int column) { return column < first ? column : (column > last ? column - count : -1); },
+        QVector<int>(), QVector<int>());
+}
+
+void GridViewBase::modelColumnsMoved(
+    const QModelIndex &parent, int start, int end, const QModelIndex &destination, int column)
+{
+    const QModelIndex root = m_controller->rootIndex();
+    if (parent != root && destination != root)
+        return;
+    // Across parents a move is a removal on one side and an insertion on the other.
+    if (destination != root) {
+        modelColumnsRemoved(parent, start, end);
+        return;
+    }
+    if (parent != root) {
+        modelColumnsInserted(destination, column, column + end - start);
+        return;
+    }
+    const int count = end - start + 1;
+    // The block's first place once moved: before column, counted without the block.
+    const int target = column > end ? column - count : column;
+    auto position = [=](GridColumnBase *, int modelColumn) {
+        if (modelColumn >= start && modelColumn <= end)
+            return modelColumn - start + target;
+        if (column > end && modelColumn > end && modelColumn < column)
+            return modelColumn - count;
+        if (column < start && modelColumn >= column && modelColumn < start)
+            return modelColumn + count;
+        return modelColumn;
+    };
+    QVector<int> moved;
+    for (int i = 0; i < count; ++i)
+        moved << target + i;
+    followModelColumns(position, QVector<int>(), moved);
+}
+
+// A reset maps nothing: a model column is the one it was when its header
+// text is, so that a reselected table keeps its columns and a replaced
+// query gets its own.
+void GridViewBase::modelColumnsReset()
+{
+    const QStringList names = modelColumnNames();
+    const QStringList old = m_modelColumnNames;
+    if (names == old)
+        return;
+    auto same = [&](int column) {
+        return column >= 0 && column < names.size() && column < old.size() && names.at(column) == old.at(column);
+    };
+    QVector<int> added;
+    for (int i = 0; i < names.size(); ++i) {
+        if (!same(i))
+            added << i;
+    }
+    // The application's own columns keep their bindings.
+    followModelColumns(
+        [&](GridColumnBase *column, int modelColumn) {
+            return m_automaticColumns.contains(column) && !same(modelColumn) ? -1 : modelColumn;
+        },
+        added, QVector<int>());
+}
+
+void GridViewBase::modelHeaderChanged(Qt::Orientation orientation, int, int)
+{
+    if (orientation == Qt::Horizontal)
+        followModelColumns([](GridColumnBase *, int column) { return column; }, QVector<int>(), QVector<int>());
+}
+
+// Every binding moves to its model column's new place (-1: gone); automatic
+// columns of gone model columns are removed, added model columns get
+// automatic columns, and automatic columns stay in model order in creation
+// order. Captions the model gave follow its header.
+void GridViewBase::followModelColumns(
+    const std::function<int(GridColumnBase *, int)> &position, const QVector<int> &added, const QVector<int> &moved)
+{
+    GridViewUpdateLocker lock(this);
+    bool reshaped = m_followsModelColumns && (!added.isEmpty() || !moved.isEmpty());
+    for (GridColumnBase *column : qAsConst(m_automaticColumns)) {
+        if (modelColumnOf(column) >= 0 && position(column, modelColumnOf(column)) < 0)
+            reshaped = true;
+    }
+    // Creation indexes are about to shift under the editor.
+    if (reshaped && isEditing())
+        cancelEditing();
+    const int focusedIndex = m_controller->focusedColumn();
+    const QPointer<GridColumnBase> focused = column(focusedIndex);
+    const QStringList oldNames = m_modelColumnNames;
+    m_modelColumnNames = modelColumnNames();
+
+    for (int i = m_creationColumns.size() - 1; i >= 0; --i) {
+        GridColumnBase *column = m_creationColumns.at(i);
+        const int old = modelColumnOf(column);
+        if (old < 0)
+            continue;
+        const int now = position(column, old);
+        const bool automatic = m_automaticColumns.contains(column);
+        if (now < 0 && automatic) {
+            removeColumn(i);
+            continue;
+        }
+        column->dataBinding()->setColumn(now);
+        if (automatic && old < oldNames.size() && column->caption() == modelCaption(oldNames.at(old), old))
+            column->setCaption(modelCaption(m_modelColumnNames.value(now), now));
+    }
+
+    if (m_followsModelColumns) {
+        for (int modelColumn : added) {
+            if (GridColumnBase *column = addColumn(modelColumn, QString()))
+                m_automaticColumns.insert(column);
+        }
+        QVector<int> places;
+        QList<GridColumnBase *> automatic;
+        for (int i = 0; i < m_creationColumns.size(); ++i) {
+            if (m_automaticColumns.contains(m_creationColumns.at(i))) {
+                places << i;
+                automatic << m_creationColumns.at(i);
+            }
+        }
+        std::stable_sort(automatic.begin(), automatic.end(),
+            [](const GridColumnBase *a, const GridColumnBase *b) { return modelColumnOf(a) < modelColumnOf(b); });
+        for (int i = 0; i < places.size(); ++i)
+            m_creationColumns[places.at(i)] = automatic.at(i);
+        placeAutomaticColumns(added + moved);
+    }
+
+    // The focus stays on its column; when that went, on the one now at its place.
+    if (focusedIndex >= 0) {
+        const int index = focused ? m_creationColumns.indexOf(focused) : std::min(focusedIndex, columnCount() - 1);
+        if (index != focusedIndex)
+            m_controller->setFocusedColumn(index);
+    }
+    deferWork(ColumnsWork);
+}
+
+// Each automatic column of the model columns goes after the automatic column
+// of the nearest model column before it, or else before the nearest one
+// after it, so that the user's order of the others stays.
+void GridViewBase::placeAutomaticColumns(QVector<int> modelColumns)
+{
+    std::sort(modelColumns.begin(), modelColumns.end());
+    QSet<int> pending(modelColumns.cbegin(), modelColumns.cend());
+    for (int modelColumn : qAsConst(modelColumns)) {
+        pending.remove(modelColumn);
+        GridColumnBase *column = nullptr;
+        for (GridColumnBase *candidate : qAsConst(m_automaticColumns)) {
+            if (modelColumnOf(candidate) == modelColumn)
+                column = candidate;
+        }
+        if (!column)
+            continue;
+        GridColumnBase *previous = nullptr;
+        GridColumnBase *next = nullptr;
+        for (GridColumnBase *other : qAsConst(m_automaticColumns)) {
+            const int otherColumn = modelColumnOf(other);
+            if (other == column || pending.contains(otherColumn))
+                continue;
+            if (otherColumn < modelColumn && (!previous || otherColumn > modelColumnOf(previous)))
+                previous = other;
+            if (otherColumn > modelColumn && (!next || otherColumn < modelColumnOf(next)))
+                next = other;
+        }
+        m_visualColumns.removeOne(column);
+        int at = m_visualColumns.size();
+        if (previous)
+            at = m_visualColumns.indexOf(previous) + 1;
+        else if (next)
+            at = m_visualColumns.indexOf(next);
+        m_visualColumns.insert(at, column);
     }
 }
 

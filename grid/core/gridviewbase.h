@@ -3,6 +3,11 @@
 #include <QList>
 #include <QModelIndex>
 #include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
 
 class QAbstractItemModel;
 class QFont;
@@ -93,7 +98,11 @@ public:
     virtual void cancelEditing() = 0;
     virtual bool isEditing() = 0;
     // Binds the controller to the rows under parent; with createColumns a
-    // column is added for every model column (existing columns stay).
+    // column is added for every model column (existing columns stay), and
+    // these automatic columns follow the model's columns from then on:
+    // inserted, removed and moved columns, and a reset that brings others.
+    // Columns added by code keep their place; their bindings move with the
+    // model columns they show.
     virtual void setModel(
         QAbstractItemModel *model, const QModelIndex &parent = QModelIndex(), bool createColumns = true);
     virtual QAbstractItemModel *model() const;
@@ -161,6 +170,17 @@ protected:
     virtual void columnAdded(GridColumnBase *column) = 0;
 
 private:
+    void connectModelColumns(QAbstractItemModel *model);
+    QStringList modelColumnNames() const;
+    void modelColumnsInserted(const QModelIndex &parent, int first, int last);
+    void modelColumnsRemoved(const QModelIndex &parent, int first, int last);
+    void modelColumnsMoved(const QModelIndex &parent, int start, int end, const QModelIndex &destination, int column);
+    void modelColumnsReset();
+    void modelHeaderChanged(Qt::Orientation orientation, int first, int last);
+    void followModelColumns(const std::function<int(GridColumnBase *, int)> &position, const QVector<int> &added,
+        const QVector<int> &moved);
+    void placeAutomaticColumns(QVector<int> modelColumns);
+
     QList<GridColumnBase *> m_visualColumns; // owned, with m_creationColumns
     QList<GridColumnBase *> m_creationColumns; // owned
     int m_deferredWork = 0;
@@ -173,6 +193,13 @@ private:
     GridFooterPanelGraphic *m_footerGraphic = nullptr; // child of the root graphic
     GridRowsGraphic *m_rowsGraphic = nullptr; // child of the root graphic
     int m_updateCount = 0;
+    // Columns made from the model by setModel(); not owned (they are among
+    // m_creationColumns).
+    QSet<GridColumnBase *> m_automaticColumns;
+    bool m_followsModelColumns = false;
+    // The model's header texts as the columns last saw them, to tell after a
+    // reset which columns are other ones.
+    QStringList m_modelColumnNames;
 };
 
 // Opens a view update for the length of a scope.
