@@ -1352,6 +1352,9 @@ void GridTableView::selectRange(int rowA, int rowB, int columnA, int columnB, Qt
 
 void GridTableView::selectAll()
 {
+    // A selection of one row or cell cannot hold them all; it stays on the focus.
+    if (!options()->isMultiSelection())
+        return;
     GridTableColumnBase *first = firstVisibleColumn();
     GridTableColumnBase *last = lastVisibleColumn();
     if (!first || !last)

@@ -50,6 +50,8 @@ private slots:
     void modelChangeScrollsTheFocusedRowIntoView();
     void shiftDownExtendsTheSelection();
     void controlASelectsAll();
+    void controlAOverTheSelectionModes_data();
+    void controlAOverTheSelectionModes();
 };
 
 void tst_GridTableKeys::keysMoveTheFocus_data()
@@ -277,6 +279,46 @@ void tst_GridTableKeys::controlASelectsAll()
     f.view->setFocusedCell(4, 2, Qt::NoModifier, 0);
     f.key(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(selectedCellCount(f.view), 1);
+}
+
+void tst_GridTableKeys::controlAOverTheSelectionModes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QList<int>>("rows");
+    QTest::addColumn<int>("cells");
+    QList<int> every;
+    for (int row = 0; row < 12; ++row)
+        every.append(row);
+    QTest::newRow("single row") << 0 << QList<int>({5}) << 1;
+    QTest::newRow("single cell") << 1 << QList<int>({5}) << 1;
+    QTest::newRow("multiple rows") << 2 << every << 12;
+    QTest::newRow("multiple cells") << 3 << every << 12 * 3;
+}
+
+// Where one row or cell is all a mode holds, Ctrl+A leaves the selection on the focus.
+void tst_GridTableKeys::controlAOverTheSelectionModes()
+{
+    QFETCH(int, mode);
+    QFETCH(QList<int>, rows);
+    QFETCH(int, cells);
+    TableFixture f(12, 3);
+    f.activate();
+    f.options()->setSelectionMode(mode);
+    f.view->setFocusedCell(5, 1, Qt::NoModifier, 0);
+
+    QVERIFY(f.key(Qt::Key_A, Qt::ControlModifier));
+
+    QList<int> selected;
+    for (int row = 0; row < f.controller()->rowCount(); ++row) {
+        if (f.controller()->isRowSelected(f.controller()->row(row)))
+            selected.append(row);
+    }
+    QCOMPARE(selected, rows);
+    QCOMPARE(selectedCellCount(f.view), cells);
+    QCOMPARE(f.view->focusedRowIndex(), 5);
+    QCOMPARE(f.view->focusedColumn(), 1);
+    if (mode == 1)
+        QVERIFY(f.slotOf(5)->isCellSelected(1));
 }
 
 TVL_TEST_MAIN(tst_GridTableKeys)
