@@ -30,7 +30,10 @@ bool GridSelectionRange::isValid() const
 {
     const int first = startRowIndex();
     const int last = endRowIndex();
-    return first != -1 && last != -1 && first <= last && m_start.column() != -1 && m_start.column() <= m_end.column();
+    // Both columns -1 is a range of whole rows, as the multiple-rows mode makes them.
+    const bool wholeRows = m_start.column() == -1 && m_end.column() == -1;
+    return first != -1 && last != -1 && first <= last
+        && (wholeRows || (m_start.column() != -1 && m_start.column() <= m_end.column()));
 }
 
 bool GridSelectionRange::containsRow(const GridModelRow *row) const

@@ -374,6 +374,8 @@ void TestGridFocusSelection::rangeValidityAndIntersection_data()
     QTest::newRow("columns apart") << QVector<int>({0, 0, 3, 1}) << QVector<int>({0, 2, 3, 3}) << false;
     QTest::newRow("one inside the other") << QVector<int>({0, 0, 4, 4}) << QVector<int>({2, 2, 2, 2}) << true;
     QTest::newRow("column -1 is invalid") << QVector<int>({0, -1, 3, 2}) << QVector<int>({0, 0, 3, 2}) << false;
+    QTest::newRow("whole rows overlapping") << QVector<int>({0, -1, 2, -1}) << QVector<int>({2, -1, 4, -1}) << true;
+    QTest::newRow("whole rows apart") << QVector<int>({0, -1, 1, -1}) << QVector<int>({3, -1, 4, -1}) << false;
 }
 
 void TestGridFocusSelection::rangeValidityAndIntersection()
@@ -391,7 +393,7 @@ void TestGridFocusSelection::rangeValidityAndIntersection()
     const GridSelectionRange b = make(second);
     QCOMPARE(a.intersects(b), intersects);
     QCOMPARE(b.intersects(a), intersects);
-    QCOMPARE(a.isValid(), first[1] != -1);
+    QCOMPARE(a.isValid(), first[1] != -1 || first[3] == -1);
 }
 
 void TestGridFocusSelection::commitDropsInvalidAndOverlappingRanges()

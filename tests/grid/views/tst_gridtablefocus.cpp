@@ -65,6 +65,7 @@ private slots:
     void multipleCellsSelectFromTheAnchor();
     void multipleRowsSelectWholeRows();
     void controlCommitsTheSelection();
+    void controlKeepsSelectedRows();
     void controllerChangeSelectsTheFocusedCellAgain();
     void clicksSelectCellRanges();
     void singleModesKeepNoAnchor_data();
@@ -188,6 +189,22 @@ void tst_GridTableFocus::multipleRowsSelectWholeRows()
     for (int row = 1; row <= 3; ++row)
         QVERIFY(f.slotOf(row)->isSelected());
     QVERIFY(!f.slotOf(4)->isSelected());
+}
+
+// Ctrl keeps whole-row ranges as it keeps cell ranges.
+void tst_GridTableFocus::controlKeepsSelectedRows()
+{
+    TableFixture f(10, 3);
+    f.options()->setSelectionMode(2);
+    f.view->setFocusedCell(1, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(3, 1, Qt::ShiftModifier, 0);
+    f.view->setFocusedCell(6, 1, Qt::ControlModifier, 0);
+    QCOMPARE(ranges(f.controller()->committedSelection()), (QList<Range> {{1, 3, -1, -1}}));
+    f.view->setFocusedCell(7, 1, Qt::ShiftModifier, 0);
+    QCOMPARE(ranges(f.controller()->pendingSelection()), (QList<Range> {{6, 7, -1, -1}}));
+    for (int row : {1, 2, 3, 6, 7})
+        QVERIFY(f.slotOf(row)->isSelected());
+    QVERIFY(!f.slotOf(5)->isSelected());
 }
 
 void tst_GridTableFocus::controlCommitsTheSelection()
