@@ -8,6 +8,7 @@
 #include "gridselectedcells.h"
 #include "gridsortentry.h"
 #include "gridsummary.h"
+#include "gridupdateguard.h"
 #include "notifyhelper.h"
 
 #include <QAbstractItemModel>
@@ -27,22 +28,8 @@ namespace Tavlon {
 
 namespace {
 
-class SelectionUpdateLocker
-{
-public:
-    explicit SelectionUpdateLocker(GridModelController *controller)
-        : m_controller(controller)
-    {
-        m_controller->beginSelectionUpdate();
-    }
-    ~SelectionUpdateLocker() { m_controller->endSelectionUpdate(); }
-
-    SelectionUpdateLocker(const SelectionUpdateLocker &) = delete;
-    SelectionUpdateLocker &operator=(const SelectionUpdateLocker &) = delete;
-
-private:
-    GridModelController *m_controller;
-};
+using SelectionUpdateLocker = GridUpdateGuard<GridModelController, &GridModelController::beginSelectionUpdate,
+    &GridModelController::endSelectionUpdate>;
 
 template <typename T> int compareNumbers(T a, T b)
 {

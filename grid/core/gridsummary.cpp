@@ -4,6 +4,7 @@
 #include "gridmodelcontroller.h"
 #include "gridmodelvaluecache.h"
 #include "gridsortentry.h"
+#include "gridupdateguard.h"
 #include "modelgroup.h"
 
 #include <QAbstractItemModel>
@@ -11,6 +12,8 @@
 namespace Tavlon {
 
 namespace {
+
+using SummaryUpdateGuard = GridUpdateGuard<GridSummary, &GridSummary::beginUpdate, &GridSummary::endUpdate>;
 
 enum Kind { None = 0, Sum = 1, Minimum = 2, Maximum = 4, Count = 8, Average = 16 };
 
@@ -150,20 +153,18 @@ void GridSummary::endUpdate()
 
 void GridSummary::setFooterSummary(int column, int role, int kind)
 {
-    beginUpdate();
+    SummaryUpdateGuard update(this);
     m_footerDefinitions.insert(column, GridSummaryDefinition(column, role, kind));
     invalidate();
     fetchAllRowsFor(kind);
-    endUpdate();
 }
 
 void GridSummary::setGroupSummary(int groupingColumn, int column, int role, int kind)
 {
-    beginUpdate();
+    SummaryUpdateGuard update(this);
     m_groupDefinitions[groupingColumn].insert(column, GridSummaryDefinition(column, role, kind, groupingColumn));
     invalidate();
     fetchAllRowsFor(kind);
-    endUpdate();
 }
 
 // A summary covers every row: the controller's reset fetches what a model

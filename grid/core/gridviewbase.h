@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gridupdateguard.h"
+
 #include <QList>
 #include <QModelIndex>
 #include <QObject>
@@ -203,20 +205,6 @@ private:
 };
 
 // Opens a view update for the length of a scope.
-class GridViewUpdateLocker
-{
-public:
-    explicit GridViewUpdateLocker(GridViewBase *view)
-        : m_view(view)
-    {
-        m_view->beginUpdate();
-    }
-    ~GridViewUpdateLocker() { m_view->endUpdate(); }
-    GridViewUpdateLocker(const GridViewUpdateLocker &) = delete;
-    GridViewUpdateLocker &operator=(const GridViewUpdateLocker &) = delete;
-
-private:
-    GridViewBase *m_view;
-};
+using GridViewUpdateLocker = GridUpdateGuard<GridViewBase, &GridViewBase::beginUpdate, &GridViewBase::endUpdate>;
 
 } // namespace Tavlon

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -54,17 +55,15 @@ void GridGraphicSite::setFocusPrimitive(GridGraphicPrimitive *primitive, Qt::Foc
         return;
     if (m_focusPrimitive) {
         QFocusEvent out(QEvent::FocusOut, reason);
-        m_inFocusChange = true;
+        QScopedValueRollback<bool> changing(m_inFocusChange, true);
         m_focusPrimitive->focusOutEvent(&out);
-        m_inFocusChange = false;
     }
     m_savedFocusPrimitive = primitive;
     if (primitive && primitive->hasFocus()) {
         m_focusPrimitive = primitive;
         QFocusEvent in(QEvent::FocusIn, reason);
-        m_inFocusChange = true;
+        QScopedValueRollback<bool> changing(m_inFocusChange, true);
         primitive->focusInEvent(&in);
-        m_inFocusChange = false;
     } else {
         m_focusPrimitive = nullptr;
     }

@@ -10,13 +10,10 @@ GridTableDragColumnObject::GridTableDragColumnObject(
     , m_view(view)
     , m_column(column)
     , m_pressPoint(pressPoint)
+    , m_update(view)
 {
-    m_view->beginUpdate();
 }
 
-GridTableDragColumnObject::~GridTableDragColumnObject()
-{
-    m_view->endUpdate();
-}
+GridTableDragColumnObject::~GridTableDragColumnObject() = default;
 
 } // namespace Tavlon

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "griddragdropobject.h"
+#include "gridviewbase.h"
 
 #include <QPoint>
 
@@ -30,6 +31,7 @@ private:
     GridTableView *m_view; // not owned
     GridColumnBase *m_column; // not owned
     QPoint m_pressPoint;
+    GridViewUpdateLocker m_update;
 };
 
 } // namespace Tavlon

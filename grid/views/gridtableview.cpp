@@ -32,6 +32,7 @@
 
 #include <QAbstractItemModel>
 #include <QMessageBox>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -44,39 +45,10 @@ constexpr int MinimumColumnWidth = 20;
 constexpr int GroupIndent = 20;
 constexpr int MaximumColumnWidth = 10000;
 
-// Opens an update of the controller for the length of a scope.
-class ControllerUpdateLocker
-{
-public:
-    explicit ControllerUpdateLocker(GridModelController *controller)
-        : m_controller(controller)
-    {
-        m_controller->beginUpdate();
-    }
-    ~ControllerUpdateLocker() { m_controller->endUpdate(); }
-    ControllerUpdateLocker(const ControllerUpdateLocker &) = delete;
-    ControllerUpdateLocker &operator=(const ControllerUpdateLocker &) = delete;
-
-private:
-    GridModelController *m_controller;
-};
-
-// Raises a counter for the length of a scope.
-class NestingCounter
-{
-public:
-    explicit NestingCounter(int *counter)
-        : m_counter(counter)
-    {
-        ++*m_counter;
-    }
-    ~NestingCounter() { --*m_counter; }
-    NestingCounter(const NestingCounter &) = delete;
-    NestingCounter &operator=(const NestingCounter &) = delete;
-
-private:
-    int *m_counter;
-};
+using ControllerUpdateLocker
+    = GridUpdateGuard<GridModelController, &GridModelController::beginUpdate, &GridModelController::endUpdate>;
+using SelectionUpdateLocker = GridUpdateGuard<GridModelController, &GridModelController::beginSelectionUpdate,
+    &GridModelController::endSelectionUpdate>;
 
 void showDataError(QWidget *parent, const QString &text)
 {
@@ -100,7 +72,7 @@ GridTableView::GridTableView(Grid *grid)
 
 GridTableView::~GridTableView()
 {
-    GridViewBase::beginUpdate();
+    GridViewUpdateLocker update(this);
     cancelEditing();
     removeColumns();
     delete m_contextMenu;
@@ -109,8 +81,8 @@ GridTableView::~GridTableView()
     m_engine = nullptr;
     delete m_provider;
     m_provider = nullptr;
+    // Nothing deferred runs on a view being destroyed.
     clearDeferredWork();
-    GridViewBase::endUpdate();
 }
 
 GridTableViewOptions *GridTableView::options() const
@@ -383,7 +355,7 @@ int GridTableView::groupIndex(GridColumnBase *column) const
 // focused row is brought into view and selected again afterwards.
 void GridTableView::setColumnSortOrder(GridColumnBase *column, int order, bool flagA, bool flagB)
 {
-    NestingCounter own(&m_ownChange);
+    QScopedValueRollback<int> own(m_ownChange, m_ownChange + 1);
     GridViewBase::setColumnSortOrder(column, order, flagA, flagB);
 }
 
@@ -392,7 +364,7 @@ void GridTableView::setColumnGroupIndex(GridColumnBase *base, int index, bool fl
     auto *column = qobject_cast<GridTableColumn *>(base);
     if (!column)
         return;
-    NestingCounter own(&m_ownChange);
+    QScopedValueRollback<int> own(m_ownChange, m_ownChange + 1);
     GridViewUpdateLocker lock(this);
     const int old = groupIndex(column);
     if (old == index)
@@ -1180,7 +1152,7 @@ bool GridTableView::setFocusedCell(int rowIndex, int columnIndex, Qt::KeyboardMo
     GridModelController *controller = this->controller();
     GridViewUpdateLocker viewLock(this);
     ControllerUpdateLocker controllerLock(controller);
-    NestingCounter nesting(&m_focusNesting);
+    QScopedValueRollback<int> nesting(m_focusNesting, m_focusNesting + 1);
 
     const int oldRow = controller->focusedRowIndex();
     const int oldColumn = controller->focusedColumn();
@@ -1294,23 +1266,20 @@ void GridTableView::selectRange(int rowA, int rowB, int columnA, int columnB, Qt
     GridModelController *controller = this->controller();
     GridModelRow *first = controller->row(std::min(rowA, rowB));
     if (!first) {
-        controller->beginSelectionUpdate();
+        SelectionUpdateLocker lock(controller);
         controller->clearSelection();
-        controller->endSelectionUpdate();
         return;
     }
     if (!options()->isMultiSelection()) {
-        controller->beginSelectionUpdate();
+        SelectionUpdateLocker lock(controller);
         controller->clearSelection();
         controller->setPendingSelection({GridSelectionRange(controller, first->cell(columnA), first->cell(columnA))});
-        controller->endSelectionUpdate();
         return;
     }
     GridModelRow *last = controller->row(std::max(rowA, rowB));
     if (!last) {
-        controller->beginSelectionUpdate();
+        SelectionUpdateLocker lock(controller);
         controller->clearSelection();
-        controller->endSelectionUpdate();
         return;
     }
     auto *from = static_cast<GridTableColumnBase *>(column(columnA));
@@ -1336,7 +1305,7 @@ void GridTableView::selectRange(int rowA, int rowB, int columnA, int columnB, Qt
         ranges.append(GridSelectionRange(controller, first->cell(-1), last->cell(-1)));
     const bool shift = modifiers & Qt::ShiftModifier;
     const bool control = modifiers & Qt::ControlModifier;
-    controller->beginSelectionUpdate();
+    SelectionUpdateLocker lock(controller);
     if (shift) {
         controller->setPendingSelection(ranges);
         if (control)
@@ -1347,7 +1316,6 @@ void GridTableView::selectRange(int rowA, int rowB, int columnA, int columnB, Qt
         controller->clearSelection();
         controller->setPendingSelection(ranges);
     }
-    controller->endSelectionUpdate();
 }
 
 void GridTableView::selectAll()
@@ -1473,7 +1441,7 @@ bool GridTableView::commitEditValue()
         GridModelController *controller = this->controller();
         bool written = false;
         {
-            NestingCounter own(&m_ownChange);
+            QScopedValueRollback<int> own(m_ownChange, m_ownChange + 1);
             ControllerUpdateLocker controllerLock(controller);
             const int modelRow = editingRow();
             GridModelRow *row = controller->rowOfModelRow(modelRow);
@@ -1532,7 +1500,7 @@ bool GridTableView::addNewRow()
         return true;
     if (options()->newRowPlace() == 0)
         return false;
-    NestingCounter own(&m_ownChange);
+    QScopedValueRollback<int> own(m_ownChange, m_ownChange + 1);
     GridViewUpdateLocker lock(this);
     // An open edit is written first: refused, it keeps the focus and no blank row is made.
     if (!commitEditValue())
@@ -1576,7 +1544,7 @@ bool GridTableView::submitRow()
         return false;
     if (!m_newRowAdding)
         return true;
-    NestingCounter own(&m_ownChange);
+    QScopedValueRollback<int> own(m_ownChange, m_ownChange + 1);
     GridModelController *controller = this->controller();
     GridViewUpdateLocker lock(this);
     {
@@ -1613,7 +1581,7 @@ void GridTableView::cancelNewRow()
 {
     if (!m_newRowAdding)
         return;
-    NestingCounter own(&m_ownChange);
+    QScopedValueRollback<int> own(m_ownChange, m_ownChange + 1);
     GridModelController *controller = this->controller();
     GridViewUpdateLocker lock(this);
     {
