@@ -72,7 +72,7 @@ VectorTableModel *makeKeyModel(const QVector<int> &keys, QObject *parent)
 
 } // namespace
 
-class TestGridFocusSelection : public QObject
+class tst_GridFocusSelection : public QObject
 {
     Q_OBJECT
 
@@ -110,7 +110,7 @@ private slots:
     void refusedWriteRemovesInsertedRow();
 };
 
-void TestGridFocusSelection::focusFollowsModelRowThroughResort()
+void tst_GridFocusSelection::focusFollowsModelRowThroughResort()
 {
     VectorTableModel *model = makeKeyModel({3, 1, 2, 5, 4}, this);
     GridModelController controller(nullptr);
@@ -133,7 +133,7 @@ void TestGridFocusSelection::focusFollowsModelRowThroughResort()
     QVERIFY(!controller.isFocusedRow(controller.row(2)));
 }
 
-void TestGridFocusSelection::focusFollowsRowsInsertedBefore()
+void tst_GridFocusSelection::focusFollowsRowsInsertedBefore()
 {
     VectorTableModel *model = makeKeyModel({1, 2, 3}, this);
     GridModelController controller(nullptr);
@@ -147,7 +147,7 @@ void TestGridFocusSelection::focusFollowsRowsInsertedBefore()
     QCOMPARE(model->value(controller.focusedRow()->modelRow(), 1).toString(), QStringLiteral("r2"));
 }
 
-void TestGridFocusSelection::lostFocus_data()
+void tst_GridFocusSelection::lostFocus_data()
 {
     QTest::addColumn<bool>("grouped");
     QTest::addColumn<int>("columns");
@@ -161,7 +161,7 @@ void TestGridFocusSelection::lostFocus_data()
     QTest::newRow("removed, with grouping and no columns it is cleared") << true << 0 << false << -1 << -1;
 }
 
-void TestGridFocusSelection::lostFocus()
+void tst_GridFocusSelection::lostFocus()
 {
     QFETCH(bool, grouped);
     QFETCH(int, columns);
@@ -194,7 +194,7 @@ void TestGridFocusSelection::lostFocus()
     QCOMPARE(controller.focusedColumn(), column);
 }
 
-void TestGridFocusSelection::focusOnGroupRowStaysWhenExpanded()
+void tst_GridFocusSelection::focusOnGroupRowStaysWhenExpanded()
 {
     VectorTableModel *model = makeTextModel({{"A"}, {"B"}, {"B"}}, 1, this);
     GridModelController controller(nullptr);
@@ -208,7 +208,7 @@ void TestGridFocusSelection::focusOnGroupRowStaysWhenExpanded()
     QVERIFY(!controller.isFocusedRow(controller.row(2)));
 }
 
-void TestGridFocusSelection::collapsingMovesFocusAndRangeEnds()
+void tst_GridFocusSelection::collapsingMovesFocusAndRangeEnds()
 {
     VectorTableModel *model = makeTextModel({{"A"}, {"A"}, {"B"}, {"B"}}, 1, this);
     GridModelController controller(nullptr);
@@ -237,7 +237,7 @@ void TestGridFocusSelection::collapsingMovesFocusAndRangeEnds()
     QCOMPARE(range.startRowIndex(), 0);
 }
 
-void TestGridFocusSelection::collapsingOuterGroupMovesNestedGroupRowIndex()
+void tst_GridFocusSelection::collapsingOuterGroupMovesNestedGroupRowIndex()
 {
     VectorTableModel *model = makeTextModel({{"A", "x"}, {"A", "y"}, {"B", "x"}}, 2, this);
     GridModelController controller(nullptr);
@@ -254,7 +254,7 @@ void TestGridFocusSelection::collapsingOuterGroupMovesNestedGroupRowIndex()
     QCOMPARE(controller.focusedRow()->groupLevel(), 0);
 }
 
-void TestGridFocusSelection::focusedGroupRowIsNotReexpanded()
+void tst_GridFocusSelection::focusedGroupRowIsNotReexpanded()
 {
     VectorTableModel *model = makeTextModel({{"A", "1"}, {"B", "2"}, {"A", "3"}}, 2, this);
     GridModelController controller(nullptr);
@@ -270,7 +270,7 @@ void TestGridFocusSelection::focusedGroupRowIsNotReexpanded()
     QCOMPARE(controller.focusedRowIndex(), 0);
 }
 
-void TestGridFocusSelection::focusedDataRowOpensItsNewGroup()
+void tst_GridFocusSelection::focusedDataRowOpensItsNewGroup()
 {
     VectorTableModel *model = makeTextModel({{"A", "x"}, {"B", "y"}}, 2, this);
     GridModelController controller(nullptr);
@@ -288,7 +288,7 @@ void TestGridFocusSelection::focusedDataRowOpensItsNewGroup()
     QCOMPARE(controller.focusedRowIndex(), 5);
 }
 
-void TestGridFocusSelection::focusedGroupRowFollowsItsGroup()
+void tst_GridFocusSelection::focusedGroupRowFollowsItsGroup()
 {
     VectorTableModel *model = makeTextModel({{"A", "1"}, {"B", "2"}, {"B", "3"}}, 2, this);
     GridModelController controller(nullptr);
@@ -306,7 +306,7 @@ void TestGridFocusSelection::focusedGroupRowFollowsItsGroup()
     QVERIFY(controller.focusedRow()->isGroupRow());
 }
 
-void TestGridFocusSelection::setFocusedRowAndColumn()
+void tst_GridFocusSelection::setFocusedRowAndColumn()
 {
     VectorTableModel *model = makeKeyModel({1, 2}, this);
     GridModelController controller(nullptr);
@@ -325,7 +325,7 @@ void TestGridFocusSelection::setFocusedRowAndColumn()
     QVERIFY(!controller.isFocusedRow(nullptr));
 }
 
-void TestGridFocusSelection::rangeOrdersEnds_data()
+void tst_GridFocusSelection::rangeOrdersEnds_data()
 {
     QTest::addColumn<int>("rowA");
     QTest::addColumn<int>("columnA");
@@ -341,7 +341,7 @@ void TestGridFocusSelection::rangeOrdersEnds_data()
     QTest::newRow("one row") << 4 << 3 << 4 << 0 << 4 << 0 << 4 << 3;
 }
 
-void TestGridFocusSelection::rangeOrdersEnds()
+void tst_GridFocusSelection::rangeOrdersEnds()
 {
     QFETCH(int, rowA);
     QFETCH(int, columnA);
@@ -363,7 +363,7 @@ void TestGridFocusSelection::rangeOrdersEnds()
     QVERIFY(range.isValid());
 }
 
-void TestGridFocusSelection::rangeValidityAndIntersection_data()
+void tst_GridFocusSelection::rangeValidityAndIntersection_data()
 {
     QTest::addColumn<QVector<int>>("first"); // start row, start column, end row, end column
     QTest::addColumn<QVector<int>>("second");
@@ -378,7 +378,7 @@ void TestGridFocusSelection::rangeValidityAndIntersection_data()
     QTest::newRow("whole rows apart") << QVector<int>({0, -1, 1, -1}) << QVector<int>({3, -1, 4, -1}) << false;
 }
 
-void TestGridFocusSelection::rangeValidityAndIntersection()
+void tst_GridFocusSelection::rangeValidityAndIntersection()
 {
     QFETCH(QVector<int>, first);
     QFETCH(QVector<int>, second);
@@ -396,7 +396,7 @@ void TestGridFocusSelection::rangeValidityAndIntersection()
     QCOMPARE(a.isValid(), first[1] != -1 || first[3] == -1);
 }
 
-void TestGridFocusSelection::commitDropsInvalidAndOverlappingRanges()
+void tst_GridFocusSelection::commitDropsInvalidAndOverlappingRanges()
 {
     VectorTableModel *model = makeKeyModel({0, 1, 2, 3, 4, 5}, this);
     GridModelController controller(nullptr);
@@ -421,7 +421,7 @@ void TestGridFocusSelection::commitDropsInvalidAndOverlappingRanges()
     QVERIFY(controller.committedSelection().isEmpty());
 }
 
-void TestGridFocusSelection::nestedSelectionUpdatesSignalOnce()
+void tst_GridFocusSelection::nestedSelectionUpdatesSignalOnce()
 {
     VectorTableModel *model = makeKeyModel({0, 1, 2}, this);
     GridModelController controller(nullptr);
@@ -444,7 +444,7 @@ void TestGridFocusSelection::nestedSelectionUpdatesSignalOnce()
     QCOMPARE(selected.count(), 2);
 }
 
-void TestGridFocusSelection::rowAndCellSelection()
+void tst_GridFocusSelection::rowAndCellSelection()
 {
     VectorTableModel *model = makeKeyModel({0, 1, 2, 3, 4}, this);
     GridModelController controller(nullptr);
@@ -464,7 +464,7 @@ void TestGridFocusSelection::rowAndCellSelection()
     QVERIFY(!controller.isCellSelected(cell(3, 0)));
 }
 
-void TestGridFocusSelection::selectedCellsEachOnceInOrder_data()
+void tst_GridFocusSelection::selectedCellsEachOnceInOrder_data()
 {
     QTest::addColumn<QVector<int>>("committed"); // quadruples: start row, start column, end row, end column
     QTest::addColumn<QVector<int>>("pending");
@@ -482,7 +482,7 @@ void TestGridFocusSelection::selectedCellsEachOnceInOrder_data()
                             << QStringList({"0,0", "1,0", "1,1", "2,0", "2,1", "3,0", "3,1", "4,0"});
 }
 
-void TestGridFocusSelection::selectedCellsEachOnceInOrder()
+void tst_GridFocusSelection::selectedCellsEachOnceInOrder()
 {
     QFETCH(QVector<int>, committed);
     QFETCH(QVector<int>, pending);
@@ -517,7 +517,7 @@ void TestGridFocusSelection::selectedCellsEachOnceInOrder()
     }
 }
 
-void TestGridFocusSelection::selectedCellsSkipLostRanges()
+void tst_GridFocusSelection::selectedCellsSkipLostRanges()
 {
     VectorTableModel *model = makeKeyModel({1, 2, 1, 2}, this);
     GridModelController controller(nullptr);
@@ -532,7 +532,7 @@ void TestGridFocusSelection::selectedCellsSkipLostRanges()
     QCOMPARE(cellsOf(controller.selectedCells()), QStringList({"1,1"}));
 }
 
-void TestGridFocusSelection::rangeCopyOutlivesController()
+void tst_GridFocusSelection::rangeCopyOutlivesController()
 {
     VectorTableModel *model = makeKeyModel({0, 1, 2}, this);
     auto *controller = new GridModelController(nullptr);
@@ -555,7 +555,7 @@ void TestGridFocusSelection::rangeCopyOutlivesController()
     QCOMPARE(other.modelRow(), 1);
 }
 
-void TestGridFocusSelection::persistentIndexCopiesRegister()
+void tst_GridFocusSelection::persistentIndexCopiesRegister()
 {
     VectorTableModel *model = makeKeyModel({3, 2, 1}, this);
     GridModelController controller(nullptr);
@@ -582,14 +582,14 @@ void TestGridFocusSelection::persistentIndexCopiesRegister()
     QCOMPARE(controller.rowIndexOf(&copy), -1);
 }
 
-void TestGridFocusSelection::rowIndexListIsEmpty()
+void tst_GridFocusSelection::rowIndexListIsEmpty()
 {
     GridModelController controller(nullptr);
     QCOMPARE(controller.rowIndexList()->count(), 0);
     QCOMPARE(controller.rowIndexList()->rowIndex(0), -1);
 }
 
-void TestGridFocusSelection::newRowValueUnsetIsInvalid()
+void tst_GridFocusSelection::newRowValueUnsetIsInvalid()
 {
     GridModelController controller(nullptr);
     controller.setNewRowValue(2, QStringLiteral("x"));
@@ -597,7 +597,7 @@ void TestGridFocusSelection::newRowValueUnsetIsInvalid()
     QCOMPARE(controller.newRowValue(2), QVariant(QStringLiteral("x")));
 }
 
-void TestGridFocusSelection::insertNewRowWritesValuesInColumnOrder()
+void tst_GridFocusSelection::insertNewRowWritesValuesInColumnOrder()
 {
     auto *model = new RecordingModel(3, this);
     model->appendRows({{"a", "b", "c"}});
@@ -615,7 +615,7 @@ void TestGridFocusSelection::insertNewRowWritesValuesInColumnOrder()
     QCOMPARE(controller.rowCount(), 2);
 }
 
-void TestGridFocusSelection::insertNewRowSkipsFilter()
+void tst_GridFocusSelection::insertNewRowSkipsFilter()
 {
     auto *model = new RecordingModel(2, this);
     model->appendRows({{"keep", "1"}, {"drop", "2"}});
@@ -630,7 +630,7 @@ void TestGridFocusSelection::insertNewRowSkipsFilter()
     QCOMPARE(modelRowsShown(controller), QVector<int>({0, 2}));
 }
 
-void TestGridFocusSelection::refusedInsertWritesNothing()
+void tst_GridFocusSelection::refusedInsertWritesNothing()
 {
     auto *model = new RecordingModel(2, this);
     model->appendRows({{"a", "b"}});
@@ -644,7 +644,7 @@ void TestGridFocusSelection::refusedInsertWritesNothing()
     QCOMPARE(model->rowCount(), 1);
 }
 
-void TestGridFocusSelection::refusedWriteRemovesInsertedRow()
+void tst_GridFocusSelection::refusedWriteRemovesInsertedRow()
 {
     auto *model = new RecordingModel(3, this);
     model->appendRows({{"a", "b", "c"}, {"d", "e", "f"}});
@@ -664,5 +664,5 @@ void TestGridFocusSelection::refusedWriteRemovesInsertedRow()
     QCOMPARE(controller.newRow(), -1);
 }
 
-TVL_TEST_MAIN(TestGridFocusSelection)
+TVL_TEST_MAIN(tst_GridFocusSelection)
 #include "tst_gridfocusselection.moc"

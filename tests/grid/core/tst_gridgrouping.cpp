@@ -26,7 +26,7 @@ void groupBy(GridModelController &controller, QAbstractItemModel *model, int lev
 
 } // namespace
 
-class TestGridGrouping : public QObject
+class tst_GridGrouping : public QObject
 {
     Q_OBJECT
 
@@ -55,7 +55,7 @@ private slots:
     void randomChangesKeepGroupsRowsAndFocus();
 };
 
-void TestGridGrouping::groupsOfEqualValues()
+void tst_GridGrouping::groupsOfEqualValues()
 {
     VectorTableModel *model = makeTextModel({{"A", "1"}, {"B", "2"}, {"A", "3"}}, 2, this);
     GridModelController controller(nullptr);
@@ -77,7 +77,7 @@ void TestGridGrouping::groupsOfEqualValues()
     QCOMPARE(controller.row(2)->groupColumn(), 0);
 }
 
-void TestGridGrouping::twoLevelsCollapsedShowTopGroups()
+void tst_GridGrouping::twoLevelsCollapsedShowTopGroups()
 {
     VectorTableModel *model = makeTextModel({{"A", "x"}, {"A", "y"}, {"B", "x"}, {"B", "z"}, {"C", "x"}}, 2, this);
     GridModelController controller(nullptr);
@@ -91,7 +91,7 @@ void TestGridGrouping::twoLevelsCollapsedShowTopGroups()
     QCOMPARE(controller.group(1)->headerRow(), 0);
 }
 
-void TestGridGrouping::groupFieldsAtTwoLevels()
+void tst_GridGrouping::groupFieldsAtTwoLevels()
 {
     VectorTableModel *model = makeTextModel({{"A", "x"}, {"A", "y"}, {"B", "x"}, {"A", "x"}}, 2, this);
     GridModelController controller(nullptr);
@@ -128,7 +128,7 @@ void TestGridGrouping::groupFieldsAtTwoLevels()
     QVERIFY(!controller.row(2)->isLastInGroup());
 }
 
-void TestGridGrouping::caseVariantsMakeOneGroup()
+void tst_GridGrouping::caseVariantsMakeOneGroup()
 {
     VectorTableModel *model = makeTextModel({{"abc", "1"}, {"ABC", "2"}, {"abc", "3"}, {"b", "4"}}, 2, this);
     GridModelController controller(nullptr);
@@ -140,7 +140,7 @@ void TestGridGrouping::caseVariantsMakeOneGroup()
     QCOMPARE(viewRows(controller), QStringList({"G0 abc+", "D 0", "D 1", "D 2", "G0 b+", "D 3"}));
 }
 
-void TestGridGrouping::expansionKeyFollowsSortEquivalence()
+void tst_GridGrouping::expansionKeyFollowsSortEquivalence()
 {
     VectorTableModel *model = makeTextModel({{"abc", "1"}, {"ABC", "2"}, {"b", "3"}}, 2, this);
     GridModelController controller(nullptr);
@@ -151,7 +151,7 @@ void TestGridGrouping::expansionKeyFollowsSortEquivalence()
     QCOMPARE(viewRows(controller), QStringList({"G0 Abc+", "D 0", "D 1", "G0 b"}));
 }
 
-void TestGridGrouping::refusedCollapseChangesNothing()
+void tst_GridGrouping::refusedCollapseChangesNothing()
 {
     VectorTableModel *model = makeTextModel({{"A"}, {"B"}}, 1, this);
     auto *notifier = new GroupNotifier;
@@ -169,7 +169,7 @@ void TestGridGrouping::refusedCollapseChangesNothing()
     QCOMPARE(viewRows(controller), QStringList({"G0 A+", "D 0", "G0 B+", "D 1"}));
 }
 
-void TestGridGrouping::expandAndCollapseAnnounce()
+void tst_GridGrouping::expandAndCollapseAnnounce()
 {
     VectorTableModel *model = makeTextModel({{"A"}, {"B"}}, 1, this);
     auto *notifier = new GroupNotifier;
@@ -188,7 +188,7 @@ void TestGridGrouping::expandAndCollapseAnnounce()
     QCOMPARE(changed.count(), 1);
 }
 
-void TestGridGrouping::expandAllWithOneRefusal()
+void tst_GridGrouping::expandAllWithOneRefusal()
 {
     VectorTableModel *model = makeTextModel({{"A"}, {"B"}, {"C"}}, 1, this);
     auto *notifier = new GroupNotifier;
@@ -203,7 +203,7 @@ void TestGridGrouping::expandAllWithOneRefusal()
     QCOMPARE(notifier->calls, QStringList({"expanding A", "expanded A", "expanding B", "expanding C", "expanded C"}));
 }
 
-void TestGridGrouping::collapseAllShowsTopGroups()
+void tst_GridGrouping::collapseAllShowsTopGroups()
 {
     VectorTableModel *model = makeTextModel({{"A", "x"}, {"B", "y"}}, 2, this);
     GridModelController controller(nullptr);
@@ -219,7 +219,7 @@ void TestGridGrouping::collapseAllShowsTopGroups()
     QCOMPARE(viewRows(controller), QStringList({"G0 A+", "G1 x", "G0 B"}));
 }
 
-void TestGridGrouping::expansionSurvivesResort()
+void tst_GridGrouping::expansionSurvivesResort()
 {
     VectorTableModel *model = makeTextModel({{"A", "1"}, {"B", "2"}, {"C", "3"}, {"B", "4"}}, 2, this);
     GridModelController controller(nullptr);
@@ -233,7 +233,7 @@ void TestGridGrouping::expansionSurvivesResort()
     QCOMPARE(viewRows(controller), QStringList({"G0 C", "G0 B+", "D 3", "D 1", "G0 A"}));
 }
 
-void TestGridGrouping::expansionKeyedByColumn()
+void tst_GridGrouping::expansionKeyedByColumn()
 {
     // "x" is a value of both grouping columns.
     VectorTableModel *model = makeTextModel({{"x", "x"}, {"x", "y"}, {"y", "x"}}, 2, this);
@@ -246,7 +246,7 @@ void TestGridGrouping::expansionKeyedByColumn()
     QCOMPARE(viewRows(controller), QStringList({"G0 x+", "G1 x", "G1 y", "G0 y+", "G1 x"}));
 }
 
-void TestGridGrouping::dataChangesMoveRowsBetweenGroups()
+void tst_GridGrouping::dataChangesMoveRowsBetweenGroups()
 {
     VectorTableModel *model = makeTextModel({{"A"}, {"A"}, {"B"}}, 1, this);
     GridModelController controller(nullptr);
@@ -260,7 +260,7 @@ void TestGridGrouping::dataChangesMoveRowsBetweenGroups()
     QCOMPARE(viewRows(controller), QStringList({"G0 B+", "D 0", "D 2", "G0 C"}));
 }
 
-void TestGridGrouping::expandToModelRow_data()
+void tst_GridGrouping::expandToModelRow_data()
 {
     QTest::addColumn<int>("modelRow");
     QTest::addColumn<QStringList>("rows");
@@ -273,7 +273,7 @@ void TestGridGrouping::expandToModelRow_data()
         << 5 << QStringList({"G0 A", "G0 B+", "G1 x", "G1 z+", "D 3", "D 5"}) << 5;
 }
 
-void TestGridGrouping::expandToModelRow()
+void tst_GridGrouping::expandToModelRow()
 {
     QFETCH(int, modelRow);
     QFETCH(QStringList, rows);
@@ -289,7 +289,7 @@ void TestGridGrouping::expandToModelRow()
     QCOMPARE(controller.expandToModelRow(17), -1);
 }
 
-void TestGridGrouping::expandToModelRowRefused()
+void tst_GridGrouping::expandToModelRowRefused()
 {
     VectorTableModel *model = makeTextModel({{"A", "x"}, {"A", "y"}}, 2, this);
     auto *notifier = new GroupNotifier;
@@ -300,7 +300,7 @@ void TestGridGrouping::expandToModelRowRefused()
     QCOMPARE(viewRows(controller), QStringList({"G0 A+", "G1 x", "G1 y"}));
 }
 
-void TestGridGrouping::expandToModelRowOneLevelOpensOnlyItsGroup()
+void tst_GridGrouping::expandToModelRowOneLevelOpensOnlyItsGroup()
 {
     VectorTableModel *model = makeTextModel({{"A"}, {"B"}, {"C"}, {"B"}}, 1, this);
     GridModelController controller(nullptr);
@@ -315,7 +315,7 @@ void TestGridGrouping::expandToModelRowOneLevelOpensOnlyItsGroup()
     QCOMPARE(plain.expandToModelRow(1), -1);
 }
 
-void TestGridGrouping::rowOfModelRowGivesHidingGroupRow()
+void tst_GridGrouping::rowOfModelRowGivesHidingGroupRow()
 {
     VectorTableModel *model = makeTextModel({{"A"}, {"B"}, {"A"}}, 1, this);
     GridModelController controller(nullptr);
@@ -330,7 +330,7 @@ void TestGridGrouping::rowOfModelRowGivesHidingGroupRow()
     QCOMPARE(controller.rowIndexOfSortedPosition(-1), -1);
 }
 
-void TestGridGrouping::rowIndexAtSearchesTops()
+void tst_GridGrouping::rowIndexAtSearchesTops()
 {
     VectorTableModel *model = makeTextModel({{"A"}, {"B"}, {"C"}, {"D"}}, 1, this);
     GridModelController controller(nullptr);
@@ -345,7 +345,7 @@ void TestGridGrouping::rowIndexAtSearchesTops()
     QCOMPARE(controller.rowIndexAt(1000), 3);
 }
 
-void TestGridGrouping::rowsOutOfRangeAreNull()
+void tst_GridGrouping::rowsOutOfRangeAreNull()
 {
     VectorTableModel *model = makeTextModel({{"A"}}, 1, this);
     GridModelController controller(nullptr);
@@ -368,7 +368,7 @@ void TestGridGrouping::rowsOutOfRangeAreNull()
     QVERIFY(!value.isValid());
 }
 
-void TestGridGrouping::rowsAreMadeAgainAfterLayout()
+void tst_GridGrouping::rowsAreMadeAgainAfterLayout()
 {
     VectorTableModel *model = makeTextModel({{"A"}, {"B"}}, 1, this);
     GridModelController controller(nullptr);
@@ -382,7 +382,7 @@ void TestGridGrouping::rowsAreMadeAgainAfterLayout()
     QCOMPARE(controller.row(2)->group(), controller.group(1));
 }
 
-void TestGridGrouping::setExpandedOnRow()
+void tst_GridGrouping::setExpandedOnRow()
 {
     VectorTableModel *model = makeTextModel({{"A"}, {"B"}}, 1, this);
     auto *notifier = new GroupNotifier;
@@ -400,7 +400,7 @@ void TestGridGrouping::setExpandedOnRow()
 // unique id per row. After every change the groups, the view rows, the
 // focus and the count summaries are checked against what the model and the
 // expansion flags say, computed here without the controller's help.
-void TestGridGrouping::randomChangesKeepGroupsRowsAndFocus()
+void tst_GridGrouping::randomChangesKeepGroupsRowsAndFocus()
 {
     QRandomGenerator random(77);
     int nextId = 0;
@@ -575,5 +575,5 @@ void TestGridGrouping::randomChangesKeepGroupsRowsAndFocus()
     }
 }
 
-TVL_TEST_MAIN(TestGridGrouping)
+TVL_TEST_MAIN(tst_GridGrouping)
 #include "tst_gridgrouping.moc"

@@ -66,9 +66,25 @@ QStandardItemModel *makeTree(QObject *parent = nullptr)
     return model;
 }
 
+// A counting model bound to a controller whose value cache is in the given mode.
+struct CachedController
+{
+    CountingTableModel model;
+    GridModelController controller {nullptr};
+
+    CachedController(int rows, int columns, int mode)
+        : model(rows, columns)
+    {
+        controller.setCacheMode(mode);
+        controller.setModel(&model);
+    }
+    GridModelValueCache *cache() const { return controller.valueCache(); }
+};
+
 } // namespace
 
-class TestGridModelController : public QObject
+
+class tst_GridModelController : public QObject
 {
     Q_OBJECT
 
@@ -108,7 +124,7 @@ private slots:
     void cacheSwitchedOnLateMatchesModel();
 };
 
-void TestGridModelController::showsRowsUnderRootOnly()
+void tst_GridModelController::showsRowsUnderRootOnly()
 {
     QStandardItemModel *model = makeTree(this);
     GridModelController controller(nullptr);
@@ -128,7 +144,7 @@ void TestGridModelController::showsRowsUnderRootOnly()
     QCOMPARE(sortedRows(controller), range(0, 2));
 }
 
-void TestGridModelController::rootFollowsRowsInsertedBeforeIt()
+void tst_GridModelController::rootFollowsRowsInsertedBeforeIt()
 {
     QStandardItemModel *model = makeTree(this);
     GridModelController controller(nullptr);
@@ -143,7 +159,7 @@ void TestGridModelController::rootFollowsRowsInsertedBeforeIt()
     QCOMPARE(value.toString(), QStringLiteral("child3"));
 }
 
-void TestGridModelController::lostRootShowsNoRowsAndIgnoresModel()
+void tst_GridModelController::lostRootShowsNoRowsAndIgnoresModel()
 {
     QStandardItemModel *model = makeTree(this);
     GridModelController controller(nullptr);
@@ -166,7 +182,7 @@ void TestGridModelController::lostRootShowsNoRowsAndIgnoresModel()
     QCOMPARE(controller.sortedRowCount(), 2);
 }
 
-void TestGridModelController::structuralSignalsReload_data()
+void tst_GridModelController::structuralSignalsReload_data()
 {
     QTest::addColumn<int>("change");
     QTest::newRow("model reset") << 0;
@@ -175,7 +191,7 @@ void TestGridModelController::structuralSignalsReload_data()
     QTest::newRow("layout changed") << 3;
 }
 
-void TestGridModelController::structuralSignalsReload()
+void tst_GridModelController::structuralSignalsReload()
 {
     QFETCH(int, change);
     VectorTableModel *model = makeModel({5, 1, 4, 2, 3}, this);
@@ -209,7 +225,7 @@ void TestGridModelController::structuralSignalsReload()
     QCOMPARE(controller.columnCount(), model->columnCount());
 }
 
-void TestGridModelController::setModelNullDetachesAndKeepsRows()
+void tst_GridModelController::setModelNullDetachesAndKeepsRows()
 {
     VectorTableModel *model = makeModel({3, 2, 1}, this);
     GridModelController controller(nullptr);
@@ -231,7 +247,7 @@ void TestGridModelController::setModelNullDetachesAndKeepsRows()
     QCOMPARE(sortedRows(controller), range(0, 2));
 }
 
-void TestGridModelController::modelDeletedBeforeController()
+void tst_GridModelController::modelDeletedBeforeController()
 {
     auto *controller = new GridModelController(nullptr);
     auto *tree = makeTree();
@@ -248,7 +264,7 @@ void TestGridModelController::modelDeletedBeforeController()
     delete controller;
 }
 
-void TestGridModelController::destructorSubmitsLiveModel()
+void tst_GridModelController::destructorSubmitsLiveModel()
 {
     VectorTableModel *model = makeModel({1}, this);
     {
@@ -259,7 +275,7 @@ void TestGridModelController::destructorSubmitsLiveModel()
     QCOMPARE(model->submitCount(), 1);
 }
 
-void TestGridModelController::setDataInsideUpdateResortsOnceAtEnd()
+void tst_GridModelController::setDataInsideUpdateResortsOnceAtEnd()
 {
     VectorTableModel *model = makeModel({10, 20, 30, 40}, this);
     GridModelController controller(nullptr);
@@ -282,7 +298,7 @@ void TestGridModelController::setDataInsideUpdateResortsOnceAtEnd()
     QVERIFY(!controller.isUpdating());
 }
 
-void TestGridModelController::dataChangedWithoutSortKeepsPlaces()
+void tst_GridModelController::dataChangedWithoutSortKeepsPlaces()
 {
     VectorTableModel *model = makeModel({3, 2, 1}, this);
     GridModelController controller(nullptr);
@@ -293,7 +309,7 @@ void TestGridModelController::dataChangedWithoutSortKeepsPlaces()
     QCOMPARE(sortedRows(controller), range(0, 2));
 }
 
-void TestGridModelController::dataChangedInsideUpdateWithoutSortIsAnnouncedAtTheEnd()
+void tst_GridModelController::dataChangedInsideUpdateWithoutSortIsAnnouncedAtTheEnd()
 {
     VectorTableModel *model = makeModel({3, 2, 1}, this);
     GridModelController controller(nullptr);
@@ -313,7 +329,7 @@ void TestGridModelController::dataChangedInsideUpdateWithoutSortIsAnnouncedAtThe
     QCOMPARE(changed.count(), 1);
 }
 
-void TestGridModelController::insertedRowsKeepOwnData()
+void tst_GridModelController::insertedRowsKeepOwnData()
 {
     VectorTableModel *model = makeModel({30, 10, 20}, this);
     GridModelController controller(nullptr);
@@ -328,7 +344,7 @@ void TestGridModelController::insertedRowsKeepOwnData()
     QCOMPARE(shownTexts(controller), QStringList({"new3", "row1", "new1", "row2", "new2", "row0"}));
 }
 
-void TestGridModelController::removalInsideUpdateRebuildsAtEnd()
+void tst_GridModelController::removalInsideUpdateRebuildsAtEnd()
 {
     VectorTableModel *model = makeModel({4, 3, 2, 1, 0}, this);
     GridModelController controller(nullptr);
@@ -347,7 +363,7 @@ void TestGridModelController::removalInsideUpdateRebuildsAtEnd()
     QCOMPARE(shownTexts(controller), QStringList({"row4", "row3", "row0"}));
 }
 
-void TestGridModelController::resetInsideUpdateInsertsOnce()
+void tst_GridModelController::resetInsideUpdateInsertsOnce()
 {
     VectorTableModel *model = makeModel({1, 2}, this);
     GridModelController controller(nullptr);
@@ -363,7 +379,7 @@ void TestGridModelController::resetInsideUpdateInsertsOnce()
     QCOMPARE(sortedRows(controller), QVector<int>({2, 1, 3, 0}));
 }
 
-void TestGridModelController::insertWithoutSortFollowsModelOrder()
+void tst_GridModelController::insertWithoutSortFollowsModelOrder()
 {
     VectorTableModel *model = makeModel({0, 0, 0, 0, 0, 0}, this);
     GridModelController controller(nullptr);
@@ -377,7 +393,7 @@ void TestGridModelController::insertWithoutSortFollowsModelOrder()
     QCOMPARE(controller.sortedPositionOf(7), -1);
 }
 
-void TestGridModelController::newRowSkipsFilter()
+void tst_GridModelController::newRowSkipsFilter()
 {
     VectorTableModel *model = makeModel({1, 2, 1}, this);
     GridModelController controller(nullptr);
@@ -403,7 +419,7 @@ void TestGridModelController::newRowSkipsFilter()
     QCOMPARE(sortedRows(controller), QVector<int>({0, 2}));
 }
 
-void TestGridModelController::filterKeepsRowsMeetingAllConditions_data()
+void tst_GridModelController::filterKeepsRowsMeetingAllConditions_data()
 {
     QTest::addColumn<QVariantList>("conditions"); // column, value pairs
     QTest::addColumn<QVector<int>>("expected");
@@ -416,7 +432,7 @@ void TestGridModelController::filterKeepsRowsMeetingAllConditions_data()
         << QVariantList({7, "x", 1, "a"}) << QVector<int>({0, 1}) << QVector<int>({2, 3});
 }
 
-void TestGridModelController::filterKeepsRowsMeetingAllConditions()
+void tst_GridModelController::filterKeepsRowsMeetingAllConditions()
 {
     QFETCH(QVariantList, conditions);
     QFETCH(QVector<int>, expected);
@@ -435,7 +451,7 @@ void TestGridModelController::filterKeepsRowsMeetingAllConditions()
     QCOMPARE(sortedRows(controller), afterInsert);
 }
 
-void TestGridModelController::filterConditionList()
+void tst_GridModelController::filterConditionList()
 {
     GridModelController controller(nullptr);
     GridModelFilter *filter = controller.filter();
@@ -456,14 +472,14 @@ void TestGridModelController::filterConditionList()
     QCOMPARE(filter->findCondition(1), nullptr);
 }
 
-void TestGridModelController::filterReadsThroughCache_data()
+void tst_GridModelController::filterReadsThroughCache_data()
 {
     QTest::addColumn<int>("mode");
     QTest::newRow("on demand") << 1;
     QTest::newRow("preload") << 2;
 }
 
-void TestGridModelController::filterReadsThroughCache()
+void tst_GridModelController::filterReadsThroughCache()
 {
     QFETCH(int, mode);
     auto *model = new VectorTableModel(2, this);
@@ -480,27 +496,24 @@ void TestGridModelController::filterReadsThroughCache()
     QCOMPARE(sortedRows(controller), QVector<int>({0, 2, 4}));
 }
 
-void TestGridModelController::cacheFillsOnDemand()
+void tst_GridModelController::cacheFillsOnDemand()
 {
-    CountingTableModel model(4, 3);
-    GridModelController controller(nullptr);
-    controller.setCacheMode(1);
-    controller.setModel(&model);
-    QCOMPARE(model.totalDataCalls(), 0);
+    CachedController f(4, 3, 1);
+    QCOMPARE(f.model.totalDataCalls(), 0);
 
     QVariant value;
-    QVERIFY(controller.valueCache()->value(2, 1, &value, Qt::DisplayRole));
+    QVERIFY(f.cache()->value(2, 1, &value, Qt::DisplayRole));
     QCOMPARE(value.toString(), QStringLiteral("r1c2"));
-    QVERIFY(controller.valueCache()->value(2, 1, &value, Qt::DisplayRole));
-    QCOMPARE(model.dataCalls(Qt::DisplayRole), 1);
+    QVERIFY(f.cache()->value(2, 1, &value, Qt::DisplayRole));
+    QCOMPARE(f.model.dataCalls(Qt::DisplayRole), 1);
 
     // A reload starts from an empty cache.
-    controller.reset();
-    QVERIFY(controller.valueCache()->value(2, 1, &value, Qt::DisplayRole));
-    QCOMPARE(model.dataCalls(Qt::DisplayRole), 2);
+    f.controller.reset();
+    QVERIFY(f.cache()->value(2, 1, &value, Qt::DisplayRole));
+    QCOMPARE(f.model.dataCalls(Qt::DisplayRole), 2);
 }
 
-void TestGridModelController::cachePreloadsOnRebuild()
+void tst_GridModelController::cachePreloadsOnRebuild()
 {
     CountingTableModel model(4, 3);
     GridModelController controller(nullptr);
@@ -518,26 +531,20 @@ void TestGridModelController::cachePreloadsOnRebuild()
     QCOMPARE(model.dataCalls(Qt::DisplayRole), 12);
 }
 
-void TestGridModelController::cacheKeepsDisplayRoleOnly()
+void tst_GridModelController::cacheKeepsDisplayRoleOnly()
 {
-    CountingTableModel model(2, 2);
-    GridModelController controller(nullptr);
-    controller.setCacheMode(1);
-    controller.setModel(&model);
+    CachedController f(2, 2, 1);
     QVariant value;
     for (int i = 0; i < 3; ++i)
-        QVERIFY(controller.valueCache()->value(1, 1, &value, Qt::EditRole));
-    QCOMPARE(model.dataCalls(Qt::EditRole), 3);
-    QCOMPARE(model.dataCalls(Qt::DisplayRole), 0);
+        QVERIFY(f.cache()->value(1, 1, &value, Qt::EditRole));
+    QCOMPARE(f.model.dataCalls(Qt::EditRole), 3);
+    QCOMPARE(f.model.dataCalls(Qt::DisplayRole), 0);
 }
 
-void TestGridModelController::cacheSetValueClearsThenWrites()
+void tst_GridModelController::cacheSetValueClearsThenWrites()
 {
-    CountingTableModel model(2, 2);
-    GridModelController controller(nullptr);
-    controller.setCacheMode(1);
-    controller.setModel(&model);
-    GridModelValueCache *cache = controller.valueCache();
+    CachedController f(2, 2, 1);
+    GridModelValueCache *cache = f.cache();
     QVariant value;
     QVERIFY(cache->value(0, 1, &value, Qt::DisplayRole));
 
@@ -546,59 +553,53 @@ void TestGridModelController::cacheSetValueClearsThenWrites()
     QVERIFY(cache->value(0, 1, &value, Qt::DisplayRole));
     QCOMPARE(value.toString(), QStringLiteral("edited"));
 
-    model.setReadOnly(true);
+    f.model.setReadOnly(true);
     QVERIFY(!cache->setValue(0, 1, QStringLiteral("refused"), Qt::EditRole));
     QVERIFY(cache->value(0, 1, &value, Qt::DisplayRole));
     QCOMPARE(value.toString(), QStringLiteral("edited"));
 }
 
-void TestGridModelController::cacheForgetsChangedCells()
+void tst_GridModelController::cacheForgetsChangedCells()
 {
-    CountingTableModel model(3, 2);
-    GridModelController controller(nullptr);
-    controller.setCacheMode(1);
-    controller.setModel(&model);
+    CachedController f(3, 2, 1);
     QVariant value;
-    QVERIFY(controller.valueCache()->value(1, 2, &value, Qt::DisplayRole));
-    QVERIFY(controller.valueCache()->value(0, 2, &value, Qt::DisplayRole));
-    model.resetCounts();
+    QVERIFY(f.cache()->value(1, 2, &value, Qt::DisplayRole));
+    QVERIFY(f.cache()->value(0, 2, &value, Qt::DisplayRole));
+    f.model.resetCounts();
 
-    model.setData(model.index(2, 1), QStringLiteral("changed"));
-    QVERIFY(controller.valueCache()->value(1, 2, &value, Qt::DisplayRole));
+    f.model.setData(f.model.index(2, 1), QStringLiteral("changed"));
+    QVERIFY(f.cache()->value(1, 2, &value, Qt::DisplayRole));
     QCOMPARE(value.toString(), QStringLiteral("changed"));
-    QVERIFY(controller.valueCache()->value(0, 2, &value, Qt::DisplayRole));
-    QCOMPARE(model.dataCalls(Qt::DisplayRole), 1);
+    QVERIFY(f.cache()->value(0, 2, &value, Qt::DisplayRole));
+    QCOMPARE(f.model.dataCalls(Qt::DisplayRole), 1);
 }
 
-void TestGridModelController::cacheShiftsWithInsertedAndRemovedRows()
+void tst_GridModelController::cacheShiftsWithInsertedAndRemovedRows()
 {
-    CountingTableModel model(3, 2);
-    GridModelController controller(nullptr);
-    controller.setCacheMode(1);
-    controller.setModel(&model);
-    GridModelValueCache *cache = controller.valueCache();
+    CachedController f(3, 2, 1);
+    GridModelValueCache *cache = f.cache();
     QVariant value;
     for (int row = 0; row < 3; ++row)
         QVERIFY(cache->value(0, row, &value, Qt::DisplayRole));
-    model.resetCounts();
+    f.model.resetCounts();
 
-    model.insertRows(1, 2);
+    f.model.insertRows(1, 2);
     QVERIFY(cache->value(0, 3, &value, Qt::DisplayRole));
     QCOMPARE(value.toString(), QStringLiteral("r1c0"));
     QVERIFY(cache->value(0, 4, &value, Qt::DisplayRole));
     QCOMPARE(value.toString(), QStringLiteral("r2c0"));
-    QCOMPARE(model.dataCalls(Qt::DisplayRole), 0);
+    QCOMPARE(f.model.dataCalls(Qt::DisplayRole), 0);
     QVERIFY(cache->value(0, 1, &value, Qt::DisplayRole));
-    QCOMPARE(model.dataCalls(Qt::DisplayRole), 1);
+    QCOMPARE(f.model.dataCalls(Qt::DisplayRole), 1);
 
-    model.removeRows(0, 2);
-    model.resetCounts();
+    f.model.removeRows(0, 2);
+    f.model.resetCounts();
     QVERIFY(cache->value(0, 1, &value, Qt::DisplayRole));
     QCOMPARE(value.toString(), QStringLiteral("r1c0"));
-    QCOMPARE(model.dataCalls(Qt::DisplayRole), 0);
+    QCOMPARE(f.model.dataCalls(Qt::DisplayRole), 0);
 }
 
-void TestGridModelController::cacheRejectsColumnsOutOfRange_data()
+void tst_GridModelController::cacheRejectsColumnsOutOfRange_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("column");
@@ -609,41 +610,35 @@ void TestGridModelController::cacheRejectsColumnsOutOfRange_data()
     QTest::newRow("preload, count") << 2 << 2;
 }
 
-void TestGridModelController::cacheRejectsColumnsOutOfRange()
+void tst_GridModelController::cacheRejectsColumnsOutOfRange()
 {
     QFETCH(int, mode);
     QFETCH(int, column);
-    CountingTableModel model(2, 2);
-    GridModelController controller(nullptr);
-    controller.setCacheMode(mode);
-    controller.setModel(&model);
+    CachedController f(2, 2, mode);
     QVariant value(QStringLiteral("untouched"));
-    QVERIFY(!controller.valueCache()->value(column, 0, &value, Qt::DisplayRole));
+    QVERIFY(!f.cache()->value(column, 0, &value, Qt::DisplayRole));
     QCOMPARE(value.toString(), QStringLiteral("untouched"));
-    QVERIFY(!controller.valueCache()->setValue(column, 0, 1, Qt::EditRole));
-    QVERIFY(!controller.modelData(0, 2, Qt::DisplayRole, value));
+    QVERIFY(!f.cache()->setValue(column, 0, 1, Qt::EditRole));
+    QVERIFY(!f.controller.modelData(0, 2, Qt::DisplayRole, value));
     QCOMPARE(value.toString(), QStringLiteral("untouched"));
 }
 
-void TestGridModelController::cacheSwitchedOnLateMatchesModel()
+void tst_GridModelController::cacheSwitchedOnLateMatchesModel()
 {
-    CountingTableModel model(3, 1);
-    GridModelController controller(nullptr);
-    controller.setCacheMode(1);
-    controller.setModel(&model);
+    CachedController f(3, 1, 1);
     QVariant value;
-    QVERIFY(controller.valueCache()->value(0, 2, &value, Qt::DisplayRole));
+    QVERIFY(f.cache()->value(0, 2, &value, Qt::DisplayRole));
 
     // Rows that change while the cache is off must not meet stale cells later.
-    controller.setCacheMode(0);
-    model.insertRows(0, 1);
-    model.setData(model.index(3, 0), QStringLiteral("late"));
-    controller.setCacheMode(1);
-    QVERIFY(controller.valueCache()->value(0, 3, &value, Qt::DisplayRole));
+    f.controller.setCacheMode(0);
+    f.model.insertRows(0, 1);
+    f.model.setData(f.model.index(3, 0), QStringLiteral("late"));
+    f.controller.setCacheMode(1);
+    QVERIFY(f.cache()->value(0, 3, &value, Qt::DisplayRole));
     QCOMPARE(value.toString(), QStringLiteral("late"));
-    QVERIFY(controller.valueCache()->value(0, 0, &value, Qt::DisplayRole));
-    QCOMPARE(value, model.data(model.index(0, 0)));
+    QVERIFY(f.cache()->value(0, 0, &value, Qt::DisplayRole));
+    QCOMPARE(value, f.model.data(f.model.index(0, 0)));
 }
 
-TVL_TEST_MAIN(TestGridModelController)
+TVL_TEST_MAIN(tst_GridModelController)
 #include "tst_gridmodelcontroller.moc"

@@ -74,7 +74,7 @@ signals:
     void summaryGroupTextChanging(QObject *sender, SummaryGroupTextEventArgs *args);
 };
 
-class TestGridNotification : public QObject
+class tst_GridNotification : public QObject
 {
     Q_OBJECT
 
@@ -85,7 +85,7 @@ private slots:
     void resetShowsWaitCursorThenRestores();
 };
 
-void TestGridNotification::controllerDeletesNotifierThroughInterface()
+void tst_GridNotification::controllerDeletesNotifierThroughInterface()
 {
     bool destroyed = false;
     auto *controller = new GridModelController(new RecordingNotifier(&destroyed));
@@ -96,7 +96,7 @@ void TestGridNotification::controllerDeletesNotifierThroughInterface()
     QVERIFY(destroyed);
 }
 
-void TestGridNotification::handlerRewritesSummaryTextInPlace()
+void tst_GridNotification::handlerRewritesSummaryTextInPlace()
 {
     SummaryRaiser raiser;
     QObject *seenSender = nullptr;
@@ -117,7 +117,7 @@ void TestGridNotification::handlerRewritesSummaryTextInPlace()
     QVERIFY(raiser.raise(QStringLiteral("SUM=3"), 1).isEmpty());
 }
 
-void TestGridNotification::nestedGuardsRestoreOnceEach()
+void tst_GridNotification::nestedGuardsRestoreOnceEach()
 {
     QCOMPARE(overrideShape(), -1);
     QApplication::setOverrideCursor(QCursor(Qt::CrossCursor));
@@ -132,7 +132,7 @@ void TestGridNotification::nestedGuardsRestoreOnceEach()
     QCOMPARE(overrideShape(), -1);
 }
 
-void TestGridNotification::resetShowsWaitCursorThenRestores()
+void tst_GridNotification::resetShowsWaitCursorThenRestores()
 {
     VectorTableModel model(1);
     model.appendRows({{2}, {1}});
@@ -151,5 +151,5 @@ void TestGridNotification::resetShowsWaitCursorThenRestores()
     QCOMPARE(overrideShape(), -1);
 }
 
-TVL_TEST_MAIN(TestGridNotification)
+TVL_TEST_MAIN(tst_GridNotification)
 #include "tst_gridnotification.moc"

@@ -67,7 +67,7 @@ QString randomText(QRandomGenerator &random, int length)
 
 } // namespace
 
-class TestGridSorting : public QObject
+class tst_GridSorting : public QObject
 {
     Q_OBJECT
 
@@ -97,7 +97,7 @@ private:
     VectorTableModel *m_large = nullptr;
 };
 
-void TestGridSorting::initTestCase()
+void tst_GridSorting::initTestCase()
 {
     // Columns: int with many ties, double with ties, mixed-case text, and a
     // double column with empty cells.
@@ -111,7 +111,7 @@ void TestGridSorting::initTestCase()
     m_large->appendRows(rows);
 }
 
-void TestGridSorting::compareValuesByType_data()
+void tst_GridSorting::compareValuesByType_data()
 {
     QTest::addColumn<QVariant>("first");
     QTest::addColumn<QVariant>("second");
@@ -156,7 +156,7 @@ void TestGridSorting::compareValuesByType_data()
     QTest::newRow("datetime, invalid datetime") << QVariant(noon) << QVariant(QDateTime()) << 1;
 }
 
-void TestGridSorting::compareValuesByType()
+void tst_GridSorting::compareValuesByType()
 {
     QFETCH(QVariant, first);
     QFETCH(QVariant, second);
@@ -165,7 +165,7 @@ void TestGridSorting::compareValuesByType()
     QCOMPARE(result < 0 ? -1 : (result > 0 ? 1 : 0), expected);
 }
 
-void TestGridSorting::ordersListValues_data()
+void tst_GridSorting::ordersListValues_data()
 {
     QTest::addColumn<QVariantList>("values");
     QTest::addColumn<int>("order");
@@ -185,7 +185,7 @@ void TestGridSorting::ordersListValues_data()
                                               << 2 << QVector<int>({1, 0, 2});
 }
 
-void TestGridSorting::ordersListValues()
+void tst_GridSorting::ordersListValues()
 {
     QFETCH(QVariantList, values);
     QFETCH(int, order);
@@ -204,7 +204,7 @@ void TestGridSorting::ordersListValues()
     QCOMPARE(sortedRows(controller), expected);
 }
 
-void TestGridSorting::mixedCaseTiesKeepModelOrder()
+void tst_GridSorting::mixedCaseTiesKeepModelOrder()
 {
     VectorTableModel model(1);
     model.appendRows({{"abc"}, {"ABC"}, {"abc"}, {"a"}, {"B"}});
@@ -220,7 +220,7 @@ void TestGridSorting::mixedCaseTiesKeepModelOrder()
     QCOMPARE(controller.compareRows(2, 1), 1);
 }
 
-void TestGridSorting::sortingEmptyOrSingleRowsChangesNothing()
+void tst_GridSorting::sortingEmptyOrSingleRowsChangesNothing()
 {
     VectorTableModel model(1);
     GridModelController controller(nullptr);
@@ -241,7 +241,7 @@ void TestGridSorting::sortingEmptyOrSingleRowsChangesNothing()
     QCOMPARE(sortedRows(controller), QVector<int>({0, 2, 1}));
 }
 
-void TestGridSorting::sortListPositionsAndOrders()
+void tst_GridSorting::sortListPositionsAndOrders()
 {
     GridModelController controller(nullptr);
     controller.setSortColumn(5, -1, 1, true, false);
@@ -281,7 +281,7 @@ void TestGridSorting::sortListPositionsAndOrders()
     QCOMPARE(controller.sortEntryCount(), 0);
 }
 
-void TestGridSorting::groupingEntryFollowsSortOrder()
+void tst_GridSorting::groupingEntryFollowsSortOrder()
 {
     GridModelController controller(nullptr);
     controller.setGroupColumn(2, -1, 2);
@@ -300,7 +300,7 @@ void TestGridSorting::groupingEntryFollowsSortOrder()
     QCOMPARE(controller.columnGroupSortOrder(4), 0);
 }
 
-void TestGridSorting::matchesProxyModel_data()
+void tst_GridSorting::matchesProxyModel_data()
 {
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("order");
@@ -311,7 +311,7 @@ void TestGridSorting::matchesProxyModel_data()
     }
 }
 
-void TestGridSorting::matchesProxyModel()
+void tst_GridSorting::matchesProxyModel()
 {
     QFETCH(int, column);
     QFETCH(int, order);
@@ -334,7 +334,7 @@ void TestGridSorting::matchesProxyModel()
     }
 }
 
-void TestGridSorting::matchesStableSortOfKeys_data()
+void tst_GridSorting::matchesStableSortOfKeys_data()
 {
     QTest::addColumn<int>("groupColumn"); // -1 none
     QTest::addColumn<int>("groupOrder");
@@ -348,7 +348,7 @@ void TestGridSorting::matchesStableSortOfKeys_data()
     QTest::newRow("grouping by empty cells") << 3 << 1 << 0 << 2 << 1 << 1;
 }
 
-void TestGridSorting::matchesStableSortOfKeys()
+void tst_GridSorting::matchesStableSortOfKeys()
 {
     QFETCH(int, groupColumn);
     QFETCH(int, groupOrder);
@@ -378,7 +378,7 @@ void TestGridSorting::matchesStableSortOfKeys()
         QVERIFY(controller.compareRows(controller.sortedRow(i - 1), controller.sortedRow(i)) < 0);
 }
 
-void TestGridSorting::quickSortStackStaysShallow()
+void tst_GridSorting::quickSortStackStaysShallow()
 {
     // Every partition of a middle-pivot quicksort meets the greatest value of
     // its range in the middle here, which leaves one part with all but one
@@ -412,7 +412,7 @@ void TestGridSorting::quickSortStackStaysShallow()
         QCOMPARE(keys.at(controller.sortedRow(i)), i + 1);
 }
 
-void TestGridSorting::randomChangesKeepFreshOrder_data()
+void tst_GridSorting::randomChangesKeepFreshOrder_data()
 {
     QTest::addColumn<QVector<int>>("groups"); // column, order pairs
     QTest::addColumn<QVector<int>>("sorts");
@@ -423,7 +423,7 @@ void TestGridSorting::randomChangesKeepFreshOrder_data()
     QTest::newRow("grouped and filtered") << QVector<int>({1, 2}) << QVector<int>({2, 1}) << true;
 }
 
-void TestGridSorting::randomChangesKeepFreshOrder()
+void tst_GridSorting::randomChangesKeepFreshOrder()
 {
     QFETCH(QVector<int>, groups);
     QFETCH(QVector<int>, sorts);
@@ -538,5 +538,5 @@ void TestGridSorting::randomChangesKeepFreshOrder()
     }
 }
 
-TVL_TEST_MAIN(TestGridSorting)
+TVL_TEST_MAIN(tst_GridSorting)
 #include "tst_gridsorting.moc"

@@ -57,7 +57,7 @@ HoleModel *makeFixture(QObject *parent)
 
 } // namespace
 
-class TestGridSummary : public QObject
+class tst_GridSummary : public QObject
 {
     Q_OBJECT
 
@@ -75,7 +75,7 @@ private slots:
     void changesInsideUpdateRecalculateAtEnd();
 };
 
-void TestGridSummary::footerKinds_data()
+void tst_GridSummary::footerKinds_data()
 {
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("kind");
@@ -100,7 +100,7 @@ void TestGridSummary::footerKinds_data()
     QTest::newRow("column beyond the model") << int(ColumnCount) << 1 << QString() << 0;
 }
 
-void TestGridSummary::footerKinds()
+void tst_GridSummary::footerKinds()
 {
     QFETCH(int, column);
     QFETCH(int, kind);
@@ -118,7 +118,7 @@ void TestGridSummary::footerKinds()
     QCOMPARE(value->role(), int(Qt::DisplayRole));
 }
 
-void TestGridSummary::footerWithoutCalculationIsEmpty()
+void tst_GridSummary::footerWithoutCalculationIsEmpty()
 {
     GridSummary summary(nullptr);
     QCOMPARE(summary.footerValue(0)->kind(), 0);
@@ -127,7 +127,7 @@ void TestGridSummary::footerWithoutCalculationIsEmpty()
     QCOMPARE(summary.groupValue(nullptr, 0)->kind(), 0);
 }
 
-void TestGridSummary::groupDefinitionsPerGroupingColumn()
+void tst_GridSummary::groupDefinitionsPerGroupingColumn()
 {
     HoleModel *model = makeFixture(this);
     GridModelController controller(nullptr);
@@ -171,7 +171,7 @@ void TestGridSummary::groupDefinitionsPerGroupingColumn()
     QVERIFY(summary->groupText(inner.at(0), Text).isNull());
 }
 
-void TestGridSummary::groupValuesFollowRegrouping()
+void tst_GridSummary::groupValuesFollowRegrouping()
 {
     auto *model = new VectorTableModel(2, this);
     model->appendRows({{"A", 1}, {"B", 2}, {"A", 3}});
@@ -190,7 +190,7 @@ void TestGridSummary::groupValuesFollowRegrouping()
     QCOMPARE(controller.summary()->footerText(1), QStringLiteral("SUM=15"));
 }
 
-void TestGridSummary::definitionLists()
+void tst_GridSummary::definitionLists()
 {
     GridModelController controller(nullptr);
     GridSummary *summary = controller.summary();
@@ -213,7 +213,7 @@ void TestGridSummary::definitionLists()
     QCOMPARE(summary->groupDefinition(7, 0).column(), -1);
 }
 
-void TestGridSummary::definitionInsideUpdateCalculatesAtEnd()
+void tst_GridSummary::definitionInsideUpdateCalculatesAtEnd()
 {
     auto *model = new VectorTableModel(2, this);
     model->appendRows({{"A", 1}, {"B", 2}});
@@ -239,7 +239,7 @@ void TestGridSummary::definitionInsideUpdateCalculatesAtEnd()
     QCOMPARE(controller.summary()->footerText(1), QStringLiteral("MAX=2"));
 }
 
-void TestGridSummary::noDefinitionsNoSignal()
+void tst_GridSummary::noDefinitionsNoSignal()
 {
     auto *model = new VectorTableModel(1, this);
     model->appendRows({{"A"}});
@@ -259,7 +259,7 @@ void TestGridSummary::noDefinitionsNoSignal()
     QCOMPARE(calculated.count(), 1);
 }
 
-void TestGridSummary::expandingDoesNotRecalculate()
+void tst_GridSummary::expandingDoesNotRecalculate()
 {
     CountingTableModel model(6, 2, [](int row, int column, int) { return column == 0 ? QVariant(row % 2) : row; });
     GridModelController controller(nullptr);
@@ -275,7 +275,7 @@ void TestGridSummary::expandingDoesNotRecalculate()
     QCOMPARE(model.totalDataCalls(), 0);
 }
 
-void TestGridSummary::emptyUpdateKeepsResults()
+void tst_GridSummary::emptyUpdateKeepsResults()
 {
     CountingTableModel model(1000, 2, [](int row, int, int) { return row; });
     GridModelController controller(nullptr);
@@ -296,7 +296,7 @@ void TestGridSummary::emptyUpdateKeepsResults()
     QCOMPARE(controller.summary()->footerText(1), QStringLiteral("SUM=499500"));
 }
 
-void TestGridSummary::changesInsideUpdateRecalculateAtEnd()
+void tst_GridSummary::changesInsideUpdateRecalculateAtEnd()
 {
     CountingTableModel model(3, 2, [](int row, int, int) { return row; });
     GridModelController controller(nullptr);
@@ -312,5 +312,5 @@ void TestGridSummary::changesInsideUpdateRecalculateAtEnd()
     QCOMPARE(controller.summary()->footerText(1), QStringLiteral("SUM=32"));
 }
 
-TVL_TEST_MAIN(TestGridSummary)
+TVL_TEST_MAIN(tst_GridSummary)
 #include "tst_gridsummary.moc"

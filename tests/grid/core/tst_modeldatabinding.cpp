@@ -51,7 +51,7 @@ QStandardItemModel *makeRelation(const QList<QStringList> &rows, QObject *parent
 
 } // namespace
 
-class TestModelDataBinding : public QObject
+class tst_ModelDataBinding : public QObject
 {
     Q_OBJECT
 
@@ -73,7 +73,7 @@ private slots:
     void nullRowReadsNothing();
 };
 
-void TestModelDataBinding::constructorDefaults()
+void tst_ModelDataBinding::constructorDefaults()
 {
     GridModelController controller(nullptr);
     ModelDataBinding binding(&controller, -1);
@@ -92,7 +92,7 @@ void TestModelDataBinding::constructorDefaults()
     QCOMPARE(binding.parent(), nullptr);
 }
 
-void TestModelDataBinding::settersStoreValues()
+void tst_ModelDataBinding::settersStoreValues()
 {
     GridModelController controller(nullptr);
     ModelDataBinding binding(&controller, -1);
@@ -120,7 +120,7 @@ void TestModelDataBinding::settersStoreValues()
     QCOMPARE(binding.relationRole(Qt::DisplayRole), int(Qt::ToolTipRole));
 }
 
-void TestModelDataBinding::unmappedRoleAnswersDefaults()
+void tst_ModelDataBinding::unmappedRoleAnswersDefaults()
 {
     ModelDataBinding binding(nullptr, 0);
     binding.setRelationColumn(Qt::DisplayRole, 1, Qt::DisplayRole);
@@ -131,7 +131,7 @@ void TestModelDataBinding::unmappedRoleAnswersDefaults()
     QCOMPARE(binding.newRowValue(), QVariant());
 }
 
-void TestModelDataBinding::columnNamesFromHeaders()
+void tst_ModelDataBinding::columnNamesFromHeaders()
 {
     QStandardItemModel *main = makeRelation({{"1", "a", "x"}}, this);
     main->setHorizontalHeaderLabels({"Id", "Title", "Size"});
@@ -153,7 +153,7 @@ void TestModelDataBinding::columnNamesFromHeaders()
     QCOMPARE(binding.relationColumnName(Qt::DisplayRole), QStringLiteral("Code"));
 }
 
-void TestModelDataBinding::findsRelationColumnsByName()
+void tst_ModelDataBinding::findsRelationColumnsByName()
 {
     QStandardItemModel *relation = makeRelation({}, this);
     ModelDataBinding binding(nullptr, 0);
@@ -175,7 +175,7 @@ void TestModelDataBinding::findsRelationColumnsByName()
     QCOMPARE(binding.relationColumn(Qt::EditRole), -1);
 }
 
-void TestModelDataBinding::findRelationIndex_data()
+void tst_ModelDataBinding::findRelationIndex_data()
 {
     QTest::addColumn<int>("keyColumn");
     QTest::addColumn<QVariant>("key");
@@ -189,7 +189,7 @@ void TestModelDataBinding::findRelationIndex_data()
     QTest::newRow("key column unset") << -1 << QVariant("7") << -1;
 }
 
-void TestModelDataBinding::findRelationIndex()
+void tst_ModelDataBinding::findRelationIndex()
 {
     QFETCH(int, keyColumn);
     QFETCH(QVariant, key);
@@ -207,7 +207,7 @@ void TestModelDataBinding::findRelationIndex()
     }
 }
 
-void TestModelDataBinding::relationConnectingFiresUntilModelSet()
+void tst_ModelDataBinding::relationConnectingFiresUntilModelSet()
 {
     QStandardItemModel *relation = makeRelation({{"1", "one", "I"}}, this);
     auto *notifier = new RelationNotifier;
@@ -234,7 +234,7 @@ void TestModelDataBinding::relationConnectingFiresUntilModelSet()
     QCOMPARE(notifier->relationCalls, 3);
 }
 
-void TestModelDataBinding::relationModelDeletedFirstIsForgotten()
+void tst_ModelDataBinding::relationModelDeletedFirstIsForgotten()
 {
     auto *relation = makeRelation({{"1", "one", "I"}}, nullptr);
     ModelDataBinding binding(nullptr, 0);
@@ -249,7 +249,7 @@ void TestModelDataBinding::relationModelDeletedFirstIsForgotten()
     QCOMPARE(binding.findRelationColumn(QStringLiteral("Key")), -1);
 }
 
-void TestModelDataBinding::newRowValueGoesThroughController()
+void tst_ModelDataBinding::newRowValueGoesThroughController()
 {
     GridModelController controller(nullptr);
     ModelDataBinding first(&controller, 1);
@@ -263,7 +263,7 @@ void TestModelDataBinding::newRowValueGoesThroughController()
     QCOMPARE(controller.newRowValue(0), QVariant());
 }
 
-void TestModelDataBinding::relationLookup_data()
+void tst_ModelDataBinding::relationLookup_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("keyColumn");
@@ -283,7 +283,7 @@ void TestModelDataBinding::relationLookup_data()
     QTest::newRow("mode 2 reads the main model") << 2 << 0 << 7 << display << true << QVariant(7);
 }
 
-void TestModelDataBinding::relationLookup()
+void tst_ModelDataBinding::relationLookup()
 {
     QFETCH(int, mode);
     QFETCH(int, keyColumn);
@@ -316,7 +316,7 @@ void TestModelDataBinding::relationLookup()
     }
 }
 
-void TestModelDataBinding::relationWrites_data()
+void tst_ModelDataBinding::relationWrites_data()
 {
     QTest::addColumn<int>("role");
     QTest::addColumn<int>("mainKey");
@@ -328,7 +328,7 @@ void TestModelDataBinding::relationWrites_data()
     QTest::newRow("no match writes nothing") << int(Qt::DisplayRole) << 9 << false << "seven" << QVariant(9);
 }
 
-void TestModelDataBinding::relationWrites()
+void tst_ModelDataBinding::relationWrites()
 {
     QFETCH(int, role);
     QFETCH(int, mainKey);
@@ -353,7 +353,7 @@ void TestModelDataBinding::relationWrites()
     QCOMPARE(main->value(0, 0), mainValue);
 }
 
-void TestModelDataBinding::nullRowReadsNothing()
+void tst_ModelDataBinding::nullRowReadsNothing()
 {
     auto *main = new VectorTableModel(1, this);
     main->appendRows({{1}});
@@ -370,5 +370,5 @@ void TestModelDataBinding::nullRowReadsNothing()
     QCOMPARE(main->value(0, 0), QVariant(2));
 }
 
-TVL_TEST_MAIN(TestModelDataBinding)
+TVL_TEST_MAIN(tst_ModelDataBinding)
 #include "tst_modeldatabinding.moc"
