@@ -7,6 +7,7 @@
 //   bench_controller [--rows=N] [benchmark flags]     (N defaults to 100000)
 
 #include "gridmodelcontroller.h"
+#include "gridsortentry.h"
 #include "gridselectedcells.h"
 #include "gridselectionrange.h"
 #include "gridsummary.h"
@@ -29,6 +30,7 @@
 #include <vector>
 
 using Tavlon::GridModelController;
+using Tavlon::GridSortEntry;
 using Tavlon::GridSummary;
 
 namespace {
@@ -225,7 +227,7 @@ void sortController(benchmark::State &state, int column)
 {
     GridModelController controller(nullptr);
     controller.setModel(g_model);
-    controller.setSortColumn(column, -1, 2);
+    controller.setSortColumn(column, -1, GridSortEntry::Ascending);
     for (auto _ : state) {
         controller.reset();
         benchmark::DoNotOptimize(controller.sortedRow(0));
@@ -290,8 +292,8 @@ void sortTwoController(benchmark::State &state)
 {
     GridModelController controller(nullptr);
     controller.setModel(g_model);
-    controller.setSortColumn(3, -1, 2);
-    controller.setSortColumn(2, -1, 2);
+    controller.setSortColumn(3, -1, GridSortEntry::Ascending);
+    controller.setSortColumn(2, -1, GridSortEntry::Ascending);
     for (auto _ : state) {
         controller.reset();
         benchmark::DoNotOptimize(controller.sortedRow(0));
@@ -374,7 +376,7 @@ template <void (*Loop)(benchmark::State &)> void onSortedController(benchmark::S
 {
     GridModelController controller(nullptr);
     controller.setModel(g_model);
-    controller.setSortColumn(0, -1, 2);
+    controller.setSortColumn(0, -1, GridSortEntry::Ascending);
     controller.reset();
     Loop(state);
     state.counters["rows"] = controller.sortedRowCount();
@@ -414,7 +416,7 @@ void groupController(benchmark::State &state, int column)
         g_model->fillPairs();
     GridModelController controller(nullptr);
     controller.setModel(g_model);
-    controller.setGroupColumn(column, -1, 2);
+    controller.setGroupColumn(column, -1, GridSortEntry::Ascending);
     controller.reset();
     for (auto _ : state) {
         // A change of a column that is not grouped: the rows are regrouped.
@@ -448,11 +450,11 @@ void setFiveSummaries(GridModelController &controller)
 {
     GridSummary *summary = controller.summary();
     summary->beginUpdate();
-    summary->setFooterSummary(0, Qt::DisplayRole, 2); // minimum
-    summary->setFooterSummary(1, Qt::DisplayRole, 1); // sum
-    summary->setFooterSummary(3, Qt::DisplayRole, 4); // maximum
-    summary->setFooterSummary(4, Qt::DisplayRole, 16); // average
-    summary->setFooterSummary(5, Qt::DisplayRole, 8); // count
+    summary->setFooterSummary(0, Qt::DisplayRole, GridSummary::Minimum); // minimum
+    summary->setFooterSummary(1, Qt::DisplayRole, GridSummary::Sum); // sum
+    summary->setFooterSummary(3, Qt::DisplayRole, GridSummary::Maximum); // maximum
+    summary->setFooterSummary(4, Qt::DisplayRole, GridSummary::Average); // average
+    summary->setFooterSummary(5, Qt::DisplayRole, GridSummary::Count); // count
     summary->endUpdate();
 }
 
@@ -502,7 +504,7 @@ void expandCollapseController(benchmark::State &state)
     g_model->fillPairs();
     GridModelController controller(nullptr);
     controller.setModel(g_model);
-    controller.setGroupColumn(5, -1, 2);
+    controller.setGroupColumn(5, -1, GridSortEntry::Ascending);
     controller.reset();
     for (auto _ : state) {
         controller.expandAll();

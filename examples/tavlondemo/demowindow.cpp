@@ -34,7 +34,7 @@ DemoWindow::DemoWindow(QWidget *parent)
     GridTableView *view = m_grid->view<GridTableView>();
     view->setModel(m_model);
     // Down on the last row adds a product at the bottom.
-    view->options()->setNewRowPlace(2);
+    view->options()->setNewRowPlace(GridTableViewOptions::NewRowAtBottom);
     setUpColumns();
     connect(view, &GridTableView::focusRowChanged, this, &DemoWindow::showFocusedRow);
     // Sorting and editing move the focused product without a focus change.
@@ -77,7 +77,7 @@ void DemoWindow::setUpColumns()
         numbers->setDecimals(0);
     }
     // Most expensive first.
-    price->setSortOrder(1);
+    price->setSortOrder(GridSortEntry::Descending);
 }
 
 void DemoWindow::showFocusedRow()

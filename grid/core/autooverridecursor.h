@@ -1,8 +1,10 @@
 #pragma once
 
+#include "tvlexport.h"
+
 // Shows the wait cursor as the application's override cursor for the life of
 // the guard. Guards nest as Qt's override cursor does; each restores once.
-class AutoOverrideCursor
+class TVL_EXPORT AutoOverrideCursor
 {
 public:
     AutoOverrideCursor();

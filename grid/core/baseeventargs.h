@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QObject>
 
 namespace Tavlon {
@@ -7,7 +9,7 @@ namespace Tavlon {
 // Base of the arguments passed with the views' notifications. An arguments
 // object lives on the raiser's stack for one emission; a handler may change
 // it but must not keep it.
-class BaseEventArgs : public QObject
+class TVL_EXPORT BaseEventArgs : public QObject
 {
 public:
     BaseEventArgs();

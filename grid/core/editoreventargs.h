@@ -1,6 +1,7 @@
 #pragma once
 
 #include "baseeventargs.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
@@ -9,7 +10,7 @@ class GridEditor;
 class ModelDataBinding;
 
 // Raised when a cell editor is created, destroyed, starts or stops editing.
-class EditorEventArgs : public BaseEventArgs
+class TVL_EXPORT EditorEventArgs : public BaseEventArgs
 {
 public:
     EditorEventArgs(GridColumnBase *column, GridEditor *editor);

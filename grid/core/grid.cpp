@@ -1,15 +1,26 @@
 #include "grid.h"
 
-#include "gridtableview.h"
 #include "gridviewbase.h"
 #include "gridviewgraphic.h"
 #include "gridviewoptions.h"
 
 #include <QFile>
+#include <QHash>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 namespace Tavlon {
+
+namespace {
+
+// Built on first use: the views register from static initialisers, which run in no fixed order.
+QHash<int, Grid::ViewFactory> &viewFactories()
+{
+    static QHash<int, Grid::ViewFactory> factories;
+    return factories;
+}
+
+} // namespace
 
 Grid::Grid(QWidget *parent)
     : GridGraphicSite(parent)
@@ -35,10 +46,8 @@ void Grid::setViewType(int type)
     m_viewType = type;
     delete m_view;
     m_view = nullptr;
-    GridViewBase *view = nullptr;
-    if (type == TableView)
-        view = GridTableView::create(this);
-    setView(view);
+    const ViewFactory factory = viewFactories().value(type);
+    setView(factory ? factory(this) : nullptr);
 }
 
 void Grid::setView(GridViewBase *view)
@@ -52,8 +61,16 @@ void Grid::setView(GridViewBase *view)
     m_view = view;
     setRootPrimitive(view ? view->viewGraphic() : nullptr);
     if (view && view->options())
-        view->options()->setScrollBars(4);
+        view->options()->setScrollBars(GridViewOptions::ScrollBarsAsNeeded);
     update();
+}
+
+void Grid::registerViewType(int type, ViewFactory factory)
+{
+    if (factory)
+        viewFactories().insert(type, factory);
+    else
+        viewFactories().remove(type);
 }
 
 bool Grid::loadLayoutFromDevice(QIODevice *device)

@@ -2,6 +2,7 @@
 
 #include "gridgraphicsite.h"
 #include "gridviewbase.h"
+#include "tvlexport.h"
 
 class QIODevice;
 
@@ -11,7 +12,7 @@ namespace Tavlon {
 // viewType: a table view or a banded table view. The view gives access to
 // columns, options and the model binding. Without a view the grid says "The
 // grid is not configured to show data.".
-class Grid : public GridGraphicSite
+class TVL_EXPORT Grid : public GridGraphicSite
 {
     Q_OBJECT
     Q_CLASSINFO("Version", "1.2")
@@ -35,6 +36,11 @@ public:
     template <class T> T *view() const { return qobject_cast<T *>(m_view); }
     // Installs the view (owned) and its graphics; the view installed before is deleted.
     void setView(GridViewBase *view);
+
+    // What setViewType(type) calls to make a view; a null factory forgets the type. The views live in a higher
+    // layer than the grid and register their types when the library is loaded.
+    using ViewFactory = GridViewBase *(*)(Grid *grid);
+    static void registerViewType(int type, ViewFactory factory);
 
     // The view's layout as an XML document; false without a view or when the
     // device or file cannot be used.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QFont>
 #include <QIcon>
 #include <QSize>
@@ -9,7 +11,7 @@ namespace Tavlon {
 
 // The style option a cell fills for its editor's painting: the state,
 // palette and rectangle of QStyleOption, and the cell's font and icon.
-class GridCellStyleOption : public QStyleOption
+class TVL_EXPORT GridCellStyleOption : public QStyleOption
 {
 public:
     explicit GridCellStyleOption(int version = QStyleOption::Version, int type = SO_Default);

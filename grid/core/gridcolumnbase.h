@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QIcon>
 #include <QObject>
 #include <QString>
@@ -21,7 +23,7 @@ class ModelDataBinding;
 // view; the column asks the view and reports changes to it.
 //
 // Columns have no QObject parent; their view deletes them.
-class GridColumnBase : public QObject
+class TVL_EXPORT GridColumnBase : public QObject
 {
 public:
     GridColumnBase(GridViewBase *view, const QString &caption);

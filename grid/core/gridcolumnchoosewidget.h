@@ -2,6 +2,7 @@
 
 #include "gridgraphicsite.h"
 #include "gridscrollablegraphicprimitive.h"
+#include "tvlexport.h"
 
 #include <QVector>
 
@@ -13,7 +14,7 @@ class GridFieldChooserProvider;
 
 // One page of the field chooser: a site that shows a header-look box for
 // every item of its provider the view does not show, stacked top to bottom.
-class GridColumnChooseWidget : public GridGraphicSite
+class TVL_EXPORT GridColumnChooseWidget : public GridGraphicSite
 {
     Q_OBJECT
 
@@ -42,7 +43,7 @@ private:
 };
 
 // The root primitive of a field-chooser page; shows the provider's hint while empty.
-class GridColumnChooseArea : public GridScrollableGraphicPrimitive
+class TVL_EXPORT GridColumnChooseArea : public GridScrollableGraphicPrimitive
 {
     Q_OBJECT
 

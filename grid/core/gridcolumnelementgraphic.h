@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridgraphicprimitive.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
@@ -9,7 +10,7 @@ class GridColumnBase;
 // A header-look box that stands for a column in the group-by panel and in
 // the field chooser. A click on it is a click on the column's header; it can
 // always be dragged.
-class GridColumnElementGraphic : public GridGraphicPrimitive
+class TVL_EXPORT GridColumnElementGraphic : public GridGraphicPrimitive
 {
 public:
     GridColumnElementGraphic(GridGraphicPrimitive *parent, GridColumnBase *column);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridgraphicprimitive.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
@@ -8,7 +9,7 @@ class GridColumnBase;
 
 // A column's section in the header; made 65 pixels wide and one header row
 // high, until the header lays it out.
-class GridColumnGraphic : public GridGraphicPrimitive
+class TVL_EXPORT GridColumnGraphic : public GridGraphicPrimitive
 {
     Q_OBJECT
 

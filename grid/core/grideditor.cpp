@@ -25,6 +25,11 @@ GridEditor::GridEditor(GridEditorRepository *repository, GridEditorSite *site)
 
 GridEditor::~GridEditor()
 {
+    if (m_widget) {
+        // The kind's slots are gone: nothing the widget sends on its way out may reach them.
+        disconnect(m_widget, nullptr, this, nullptr);
+        deleteWidget();
+    }
     if (m_repository)
         m_repository->removeEditor(this);
     m_repository = nullptr;
@@ -48,12 +53,12 @@ void GridEditor::setGeometry(const QRect &rect)
 
 QWidget *GridEditor::viewWidget() const
 {
-    return nullptr;
+    return m_widget;
 }
 
 QWidget *GridEditor::editWidget() const
 {
-    return nullptr;
+    return m_widget;
 }
 
 void GridEditor::paint(QPainter *painter, const GridCellStyleOption &option)
@@ -114,7 +119,47 @@ QVariant GridEditor::value() const
     return m_value;
 }
 
+void GridEditor::setEditValue(const QVariant &value, bool modified)
+{
+    const bool created = ensureWidget();
+    applyRepository();
+    if (QWidget *widget = m_widget) {
+        // The cell renders the widget; a half-loaded value must not reach it.
+        const bool wasDisabled = widget->testAttribute(Qt::WA_UpdatesDisabled);
+        widget->setAttribute(Qt::WA_UpdatesDisabled, true);
+        loadValue(value, created);
+        if (m_widget == widget)
+            widget->setAttribute(Qt::WA_UpdatesDisabled, wasDisabled);
+    }
+    m_modified = modified;
+}
+
+void GridEditor::destroyWidget()
+{
+    m_modified = false;
+    if (!m_widget || (m_repository && m_repository->isPermanentEditor()))
+        return;
+    deleteWidget();
+}
+
+bool GridEditor::hasWidget() const
+{
+    return m_widget;
+}
+
+bool GridEditor::isModified() const
+{
+    return m_widget && m_modified;
+}
+
 void GridEditor::applyRepository() { }
+
+QWidget *GridEditor::createWidget()
+{
+    return nullptr;
+}
+
+void GridEditor::loadValue(const QVariant &, bool) { }
 
 void GridEditor::raiseEditingStarted()
 {
@@ -138,40 +183,43 @@ void GridEditor::raiseEditing(bool started)
         view->raiseEditorEditingStoping(&args);
 }
 
-void GridEditor::initWidget(QWidget *widget)
+bool GridEditor::ensureWidget()
 {
+    if (m_widget)
+        return false;
+    QWidget *widget = createWidget();
+    if (!widget)
+        return false;
+    m_widget = widget;
     widget->setAttribute(Qt::WA_DontShowOnScreen);
     raiseEditingStarted();
+    return true;
 }
 
-void GridEditor::releaseWidget(QWidget *widget)
+void GridEditor::deleteWidget()
 {
-    if (!widget || (m_repository && m_repository->isPermanentEditor()))
+    if (!m_widget)
         return;
-    deleteWidget(widget);
-}
-
-void GridEditor::deleteWidget(QWidget *widget)
-{
-    if (!widget)
-        return;
+    // Handlers still see the widget; one of them may delete it first.
     raiseEditingStoping();
-    delete widget;
+    delete m_widget.data();
 }
 
-void GridEditor::applyTransparentBackground(QWidget *widget) const
+void GridEditor::applyTransparentBackground() const
 {
-    const bool transparent = m_repository->isTransparentBackground();
-    if (widget->testAttribute(Qt::WA_NoSystemBackground) == transparent)
+    if (!m_widget || !m_repository)
         return;
-    widget->setAttribute(Qt::WA_NoSystemBackground, transparent);
-    widget->setAttribute(Qt::WA_OpaquePaintEvent, transparent);
+    const bool transparent = m_repository->isTransparentBackground();
+    if (m_widget->testAttribute(Qt::WA_NoSystemBackground) == transparent)
+        return;
+    m_widget->setAttribute(Qt::WA_NoSystemBackground, transparent);
+    m_widget->setAttribute(Qt::WA_OpaquePaintEvent, transparent);
 }
 
-void GridEditor::applyEnabled(QWidget *widget) const
+void GridEditor::applyEnabled() const
 {
-    if (widget->isEnabled() != m_repository->isEnabled())
-        widget->setEnabled(m_repository->isEnabled());
+    if (m_widget && m_repository && m_widget->isEnabled() != m_repository->isEnabled())
+        m_widget->setEnabled(m_repository->isEnabled());
 }
 
 } // namespace Tavlon

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QVariant>
+#include <QWidget>
 
 class QPainter;
-class QWidget;
 
 namespace Tavlon {
 
@@ -22,10 +24,18 @@ class GridEditorSite;
 //
 // An editor has no QObject parent; its cell deletes it. It is on its
 // repository's list from construction to destruction.
-class GridEditor : public QObject
+//
+// An editor that edits through a widget writes only createWidget(),
+// loadValue(), editValue() and applyRepository(); the base makes the widget
+// on the first setEditValue() and announces it, keeps the modified flag and
+// deletes the widget (announced) when editing ends, unless the repository
+// keeps permanent editors, and always when the editor goes.
+class TVL_EXPORT GridEditor : public QObject
 {
 public:
     GridEditor(GridEditorRepository *repository, GridEditorSite *site);
+    // Deletes a remaining widget after announcing the end of editing. The
+    // kind's part is gone by then: a handler may ask the widget, not editValue().
     ~GridEditor() override;
 
     // Null once the repository is gone.
@@ -34,7 +44,8 @@ public:
 
     virtual QRect geometry() const;
     virtual void setGeometry(const QRect &rect);
-    // The widget the cell embeds while not editing; null when the editor paints.
+    // The widget the cell embeds while not editing; null when the editor
+    // paints. Both answer widget() unless a kind embeds something else.
     virtual QWidget *viewWidget() const;
     // The widget the cell embeds while editing.
     virtual QWidget *editWidget() const;
@@ -57,13 +68,15 @@ public:
     // The value in the widget; invalid without a widget.
     virtual QVariant editValue() const = 0;
     // Makes the widget on first use, applies the repository, loads the value
-    // and takes the modified flag from the argument.
-    virtual void setEditValue(const QVariant &value, bool modified) = 0;
-    // Ends editing: the widget goes unless the repository keeps permanent editors.
-    virtual void destroyWidget() = 0;
-    virtual bool hasWidget() const = 0;
+    // (loadValue(), with the widget's updates disabled) and takes the
+    // modified flag from the argument.
+    virtual void setEditValue(const QVariant &value, bool modified);
+    // Ends editing: clears the modified flag; the widget goes, announced,
+    // unless the repository keeps permanent editors.
+    virtual void destroyWidget();
+    virtual bool hasWidget() const;
     // The widget exists and the user changed its value.
-    virtual bool isModified() const = 0;
+    virtual bool isModified() const;
     // Copies the repository's settings to the widget where it differs.
     virtual void applyRepository();
 
@@ -79,18 +92,27 @@ protected:
     // Paints a text the way paint() paints the value.
     void paintText(QPainter *painter, const GridCellStyleOption &option, const QString &text);
 
-    // Steps shared by the editors that edit through a widget of their own,
-    // made without parent and owned by the editor.
-
-    // A new widget is kept off the screen (the cell renders it) and editing is announced.
-    void initWidget(QWidget *widget);
-    // The end of destroyWidget(): unless the repository keeps permanent
-    // editors, announces the end of editing and deletes the widget.
-    void releaseWidget(QWidget *widget);
+    // The editing widget, made by createWidget() and owned by the editor;
+    // null while not editing. An editor casts it to the class it made.
+    QWidget *widget() const { return m_widget; }
+    // The kind's widget, made without parent, its change signal connected to
+    // markModified(); null in the base, whose editor only paints.
+    virtual QWidget *createWidget();
+    // Puts the value into widget(). created is true on the load that follows
+    // createWidget(), when the widget holds its own default.
+    virtual void loadValue(const QVariant &value, bool created);
+    // Makes the widget when there is none: kept off the screen (the cell
+    // renders it), then editing is announced. True when it made one.
+    bool ensureWidget();
     // Announces the end of editing and deletes the widget, permanent or not.
-    void deleteWidget(QWidget *widget);
-    void applyTransparentBackground(QWidget *widget) const;
-    void applyEnabled(QWidget *widget) const;
+    void deleteWidget();
+
+    // For the widget's change signal: the user changed the value.
+    void markModified() { m_modified = true; }
+
+    // Steps of applyRepository() that are the same for every widget.
+    void applyTransparentBackground() const;
+    void applyEnabled() const;
 
 private:
     void raiseEditing(bool started);
@@ -100,6 +122,8 @@ private:
     QRect m_geometry;
     QVariant m_value;
     bool m_textElided = false;
+    QPointer<QWidget> m_widget; // owned; made on first load
+    bool m_modified = false;
 };
 
 } // namespace Tavlon

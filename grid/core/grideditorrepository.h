@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QIcon>
 #include <QList>
 #include <QObject>
@@ -22,11 +24,32 @@ class GridViewBase;
 // them; their cells do.
 //
 // A repository has no QObject parent; its column deletes it.
-class GridEditorRepository : public QObject
+class TVL_EXPORT GridEditorRepository : public QObject
 {
     Q_OBJECT
 
 public:
+    // What starts an editor. A repository's activation policy is a set of
+    // these; each user action passes the one that happened as its trigger.
+    // Stored layouts and callers keep the numbers.
+    enum ActivationTrigger {
+        NoTrigger = 0,
+        ClickUnfocused = 1,
+        ClickFocused = 2,
+        PressUnfocused = 4,
+        PressFocused = 8,
+        DoubleClickUnfocused = 16,
+        DoubleClickFocused = 32,
+        KeyboardRowMove = 64,
+        ReturnKey = 128,
+        // The editor is active whenever its cell has the focus; Return, Enter
+        // and Escape do not end it. A new-item row being added passes it too.
+        AlwaysActive = 0x100,
+        DefaultActivation = PressFocused | DoubleClickUnfocused | DoubleClickFocused | ReturnKey
+    };
+    Q_DECLARE_FLAGS(ActivationTriggers, ActivationTrigger)
+    Q_FLAG(ActivationTriggers)
+
     explicit GridEditorRepository(GridViewBase *view);
     ~GridEditorRepository() override;
 
@@ -54,10 +77,8 @@ public:
     // The widget draws no background of its own.
     bool isTransparentBackground() const { return m_transparentBackground; }
     void setTransparentBackground(bool transparent);
-    // Which user actions start editing, a bit set: 1 click on a cell that is
-    // not focused, 2 click on the focused cell, 4 and 8 press, 16 and 32
-    // double click (the same pairing), 128 Return or Enter; 0x100 keeps the
-    // editor active whenever its cell has the focus. The default is 0xB8.
+    // Which user actions start editing: a set of ActivationTriggers, by
+    // default DefaultActivation.
     int editorActivationPolicy() const { return m_activationPolicy; }
     void setEditorActivationPolicy(int policy);
     // The widget stays in the cell after editing ends.
@@ -106,7 +127,7 @@ private:
     bool m_enabled = true;
     bool m_editable = true;
     bool m_transparentBackground = true;
-    int m_activationPolicy = 0xB8;
+    int m_activationPolicy = DefaultActivation;
     bool m_permanentEditor = false;
     bool m_autoSelect = false;
     bool m_toolTipOnElidedText = true;
@@ -114,5 +135,7 @@ private:
     GridEditorValidator *m_builtInValidator; // a child object
     QPointer<QValidator> m_validator; // not owned; the application's
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(GridEditorRepository::ActivationTriggers)
 
 } // namespace Tavlon

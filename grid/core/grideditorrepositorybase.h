@@ -1,11 +1,12 @@
 #pragma once
 
 #include "grideditorrepository.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
 // The base of every concrete editor repository.
-class GridEditorRepositoryBase : public GridEditorRepository
+class TVL_EXPORT GridEditorRepositoryBase : public GridEditorRepository
 {
 public:
     explicit GridEditorRepositoryBase(GridViewBase *view);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QPoint>
 
 namespace Tavlon {
@@ -8,7 +10,7 @@ class ModelDataBinding;
 
 // What an editor knows of the cell that hosts it. The table view's cells
 // implement it; an editor never reaches its cell any other way.
-class GridEditorSite
+class TVL_EXPORT GridEditorSite
 {
 public:
     virtual ~GridEditorSite();

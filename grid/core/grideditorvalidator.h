@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QValidator>
 
 namespace Tavlon {
@@ -10,7 +12,7 @@ class GridEditorRepository;
 // the application's validateValue handlers) on the typed text. Line edits
 // install it when the repository validates per keystroke rather than on
 // commit. Its parent object is the repository.
-class GridEditorValidator : public QValidator
+class TVL_EXPORT GridEditorValidator : public QValidator
 {
 public:
     explicit GridEditorValidator(Tavlon::GridEditorRepository *repository);

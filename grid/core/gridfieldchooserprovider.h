@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -10,7 +12,7 @@ class GridViewBase;
 
 // One tab of the field chooser: what it is called, what it shows when
 // empty, which items (columns or bands) it may list and of which view.
-class GridFieldChooserProvider : public QObject
+class TVL_EXPORT GridFieldChooserProvider : public QObject
 {
 public:
     using QObject::QObject;

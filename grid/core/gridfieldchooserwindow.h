@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -13,7 +15,7 @@ class GridViewBase;
 // The tool window beside the grid that lists what the view does not show,
 // one tab per provider. Dragging a box from it into the header shows the
 // column again; dragging a header onto it hides one. A child of the grid.
-class GridFieldChooserWindow : public QWidget
+class TVL_EXPORT GridFieldChooserWindow : public QWidget
 {
     Q_OBJECT
 

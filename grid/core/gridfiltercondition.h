@@ -1,12 +1,14 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QVariant>
 
 namespace Tavlon {
 
 // One equality condition of the controller's row filter: the value of the
 // model column read with the role must equal the value.
-class GridFilterCondition
+class TVL_EXPORT GridFilterCondition
 {
 public:
     GridFilterCondition(int column, int role, const QVariant &value);

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "gridgraphicprimitive.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
 class GridViewBase;
 
 // The footer of a view, below the rows: white, with the summary cells.
-class GridFooterPanelGraphic : public GridGraphicPrimitive
+class TVL_EXPORT GridFooterPanelGraphic : public GridGraphicPrimitive
 {
 public:
     GridFooterPanelGraphic(GridViewBase *view, const QRect &rect);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridgraphicprimitive.h"
+#include "tvlexport.h"
 
 #include <QVector>
 
@@ -11,7 +12,7 @@ class GridViewBase;
 
 // The group-by panel: a textured strip that holds a box for every grouped
 // column, and shows a hint while there is none.
-class GridGroupPanelGraphic : public GridGraphicPrimitive
+class TVL_EXPORT GridGroupPanelGraphic : public GridGraphicPrimitive
 {
 public:
     GridGroupPanelGraphic(GridViewBase *view, GridGraphicPrimitive *header);

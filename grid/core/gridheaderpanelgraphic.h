@@ -1,11 +1,12 @@
 #pragma once
 
 #include "gridscrollablegraphicprimitive.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
 // The header of a view: the group-by panel and the column sections.
-class GridHeaderPanelGraphic : public GridScrollableGraphicPrimitive
+class TVL_EXPORT GridHeaderPanelGraphic : public GridScrollableGraphicPrimitive
 {
     Q_OBJECT
 

@@ -3,6 +3,7 @@
 #include "gridmodelrow.h"
 #include "gridselectionrange.h"
 #include "modelgroup.h"
+#include "tvlexport.h"
 
 #include <QHash>
 #include <QList>
@@ -46,7 +47,7 @@ class NotifyHelper;
 //
 // Values are addressed as (model column, model row); the model is always
 // asked for index(row, column, root).
-class GridModelController : public QObject
+class TVL_EXPORT GridModelController : public QObject
 {
     Q_OBJECT
 

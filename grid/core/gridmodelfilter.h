@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QList>
 #include <QVariant>
 
@@ -11,7 +13,7 @@ class GridModelController;
 // The controller's row filter: a row passes when every condition holds. The
 // filter changes nothing by itself; after changing conditions, call the
 // controller's reset().
-class GridModelFilter
+class TVL_EXPORT GridModelFilter
 {
 public:
     explicit GridModelFilter(GridModelController *controller);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridrowcell.h"
+#include "tvlexport.h"
 
 #include <QVariant>
 
@@ -12,7 +13,7 @@ class ModelGroup;
 // One row of the list the view draws: a group row or a data row. The
 // controller makes rows on first use after each layout; a pointer to one is
 // valid until the next layout of the view rows.
-class GridModelRow
+class TVL_EXPORT GridModelRow
 {
 public:
     enum Type { DataRow = 0, GroupRow = 1 };

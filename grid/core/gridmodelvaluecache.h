@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QVariant>
 #include <QVector>
 
@@ -12,7 +14,7 @@ class GridModelController;
 // cache mode is 1 (fill on demand) or 2 (preload on rebuild); with mode 0
 // every call goes straight to the model. Cells are addressed by (model
 // column, model row); a null cell has not been loaded yet.
-class GridModelValueCache
+class TVL_EXPORT GridModelValueCache
 {
 public:
     explicit GridModelValueCache(GridModelController *controller);

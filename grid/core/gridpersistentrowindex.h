@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 namespace Tavlon {
 
 class GridModelController;
@@ -10,7 +12,7 @@ class GridModelRow;
 // group moves the indexes inside it onto the group row. It also carries a
 // column number (the focused column, a selection range's end column). Once
 // its controller is gone the index is inert.
-class GridPersistentRowIndex
+class TVL_EXPORT GridPersistentRowIndex
 {
 public:
     explicit GridPersistentRowIndex(GridModelController *controller);

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "tvlexport.h"
+
 namespace Tavlon {
 
 class GridModelRow;
 
 // A cell of the view rows: a view row and a column number, in the numbering
 // of the focus and selection columns.
-class GridRowCell
+class TVL_EXPORT GridRowCell
 {
 public:
     GridRowCell() = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QVector>
 
 namespace Tavlon {
@@ -9,7 +11,7 @@ class GridPersistentRowIndex;
 
 // Row indexes the table view returns the focus to when it cancels a new row.
 // Nothing in the grid adds to it yet, so it is empty.
-class GridRowIndexList
+class TVL_EXPORT GridRowIndexList
 {
 public:
     explicit GridRowIndexList(GridModelController *controller);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridscrollablegraphicprimitive.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
@@ -8,7 +9,7 @@ class GridViewBase;
 
 // The container of the row graphics; it never shows scroll bars of its own
 // and paints nothing (the rows paint themselves).
-class GridRowsGraphic : public GridScrollableGraphicPrimitive
+class TVL_EXPORT GridRowsGraphic : public GridScrollableGraphicPrimitive
 {
     Q_OBJECT
 

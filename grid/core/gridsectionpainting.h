@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QIcon>
 #include <QString>
 
@@ -17,16 +19,16 @@ class GridColumnBase;
 // Paints one header section of a column through the style: the section, its
 // label (icon and caption, the caption cut with the elide mode) and the sort
 // arrow, and with paintEditor the column's in-header editor over it.
-void paintSection(QPainter *painter, QStyle *style, QWidget *widget, const QStyleOptionHeader &option,
+TVL_EXPORT void paintSection(QPainter *painter, QStyle *style, QWidget *widget, const QStyleOptionHeader &option,
     Qt::TextElideMode elideMode, int iconAppearance, GridColumnBase *column, bool paintEditor);
 
 // Paints icon and caption in the option's rectangle. iconAppearance: 0 no
 // icon, bit 0 the icon alone, bit 1 the icon before the caption, otherwise after it.
-void paintLabel(QStyle *style, QPainter *painter, const QStyleOptionHeader &option, const QIcon &icon,
+TVL_EXPORT void paintLabel(QStyle *style, QPainter *painter, const QStyleOptionHeader &option, const QIcon &icon,
     const QSize &iconSize, const QString &caption, Qt::Alignment alignment, Qt::TextElideMode elideMode,
     int iconAppearance, Qt::LayoutDirection direction);
 
 // The height of one header row for the font: the style's section size for a bold "Ag".
-int sectionHeight(QStyle *style, const QFont &font);
+TVL_EXPORT int sectionHeight(QStyle *style, const QFont &font);
 
 } // namespace Tavlon

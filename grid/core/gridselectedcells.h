@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridrowcell.h"
+#include "tvlexport.h"
 
 #include <QPair>
 #include <QVector>
@@ -13,7 +14,7 @@ class GridModelController;
 // once, in the order of view row, then column. Walked with a cursor and
 // computed as it goes, so a selection of a million rows costs no more memory
 // than one of ten.
-class GridSelectedCells
+class TVL_EXPORT GridSelectedCells
 {
 public:
     explicit GridSelectedCells(GridModelController *controller);

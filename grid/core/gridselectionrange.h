@@ -2,12 +2,13 @@
 
 #include "gridpersistentrowindex.h"
 #include "gridrowcell.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
 // A rectangle of the selection: from a start row and column to an end row
 // and column, held by persistent indexes so that it follows its rows.
-class GridSelectionRange
+class TVL_EXPORT GridSelectionRange
 {
 public:
     // The cell on the lower view row starts the range (the second on equal

@@ -15,7 +15,6 @@ namespace {
 
 using SummaryUpdateGuard = GridUpdateGuard<GridSummary, &GridSummary::beginUpdate, &GridSummary::endUpdate>;
 
-enum Kind { None = 0, Sum = 1, Minimum = 2, Maximum = 4, Count = 8, Average = 16 };
 
 const GridSummaryValue &emptyValue()
 {
@@ -87,20 +86,20 @@ private:
         {
             ++count;
             switch (kind) {
-            case Sum:
-            case Average:
+            case GridSummary::Sum:
+            case GridSummary::Average:
                 total += value.toDouble();
                 break;
-            case Count:
+            case GridSummary::Count:
                 total += 1.0;
                 break;
-            case Minimum:
+            case GridSummary::Minimum:
                 // An empty cell is no candidate: it would sort first and then
                 // be replaced by whatever comes next.
                 if (!value.isNull() && (extreme.isNull() || GridModelController::compareValues(value, extreme) < 0))
                     extreme = value;
                 break;
-            case Maximum:
+            case GridSummary::Maximum:
                 if (!value.isNull() && (extreme.isNull() || GridModelController::compareValues(value, extreme) >= 0))
                     extreme = value;
                 break;
@@ -113,9 +112,9 @@ private:
         {
             GridSummaryValue value(kind, role);
             value.setCount(count);
-            if (kind == Minimum || kind == Maximum)
+            if (kind == GridSummary::Minimum || kind == GridSummary::Maximum)
                 value.setValue(extreme);
-            else if ((kind == Sum || kind == Average || kind == Count) && count > 0)
+            else if ((kind == GridSummary::Sum || kind == GridSummary::Average || kind == GridSummary::Count) && count > 0)
                 value.setValue(total);
             return value;
         }
@@ -172,7 +171,7 @@ void GridSummary::setGroupSummary(int groupingColumn, int column, int role, int 
 void GridSummary::fetchAllRowsFor(int kind)
 {
     QAbstractItemModel *model = m_controller ? m_controller->model() : nullptr;
-    if (kind != None && model && model->canFetchMore(m_controller->rootIndex()))
+    if (kind != GridSummary::NoSummary && model && model->canFetchMore(m_controller->rootIndex()))
         m_controller->reset();
 }
 
@@ -240,15 +239,15 @@ QString GridSummary::groupText(const ModelGroup *group, int column) const
 QString GridSummary::text(const GridSummaryValue &value)
 {
     switch (value.kind()) {
-    case Sum:
+    case GridSummary::Sum:
         return QStringLiteral("SUM=%1").arg(value.value().toDouble(), 0, 'g', -1);
-    case Minimum:
+    case GridSummary::Minimum:
         return QStringLiteral("MIN=%1").arg(value.value().toString());
-    case Maximum:
+    case GridSummary::Maximum:
         return QStringLiteral("MAX=%1").arg(value.value().toString());
-    case Count:
+    case GridSummary::Count:
         return QStringLiteral("%1").arg(value.value().toLongLong());
-    case Average:
+    case GridSummary::Average:
         // Nothing was read: no average to show.
         if (value.count() == 0)
             return QLatin1String("");
@@ -274,7 +273,7 @@ QVector<GridSummaryDefinition> GridSummary::groupingDefinitions(int groupingColu
         }
     }
     definitions.erase(std::remove_if(definitions.begin(), definitions.end(),
-                          [](const GridSummaryDefinition &definition) { return definition.kind() == None; }),
+                          [](const GridSummaryDefinition &definition) { return definition.kind() == GridSummary::NoSummary; }),
         definitions.end());
     return definitions;
 }
@@ -306,12 +305,12 @@ void GridSummary::calculate()
         shown = true;
         GridSummaryCalculator calculator(m_controller);
         for (const GridSummaryDefinition &definition : qAsConst(m_footerDefinitions)) {
-            if (definition.kind() != None && definition.column() >= 0 && definition.column() < columns)
+            if (definition.kind() != GridSummary::NoSummary && definition.column() >= 0 && definition.column() < columns)
                 calculator.add(definition.column(), definition.role(), definition.kind());
         }
         calculator.run(0, m_controller->sortedRowCount() - 1);
         for (const GridSummaryDefinition &definition : qAsConst(m_footerDefinitions)) {
-            if (definition.kind() != None && definition.column() >= 0 && definition.column() < columns)
+            if (definition.kind() != GridSummary::NoSummary && definition.column() >= 0 && definition.column() < columns)
                 m_footerValues[size_t(definition.column())] = calculator.value(definition.column());
         }
     }

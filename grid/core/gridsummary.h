@@ -2,6 +2,7 @@
 
 #include "gridsummarydefinition.h"
 #include "gridsummaryvalue.h"
+#include "tvlexport.h"
 
 #include <QMap>
 #include <QObject>
@@ -19,13 +20,17 @@ class ModelGroup;
 // footer, over all sorted rows, and per grouping column one optional summary
 // per model column in the footer of every group of that column. Everything
 // is calculated at once; calculated() tells the view.
-//
-// Kinds: 0 none, 1 sum, 2 minimum, 4 maximum, 8 count, 16 average.
-class GridSummary : public QObject
+class TVL_EXPORT GridSummary : public QObject
 {
     Q_OBJECT
 
 public:
+    // What a summary computes; a column's binding offers a set of kinds.
+    // Layouts store the numbers, which stay as they are.
+    enum SummaryKind { NoSummary = 0, Sum = 1, Minimum = 2, Maximum = 4, Count = 8, Average = 16 };
+    Q_DECLARE_FLAGS(SummaryKinds, SummaryKind)
+    Q_FLAG(SummaryKinds)
+
     explicit GridSummary(GridModelController *controller);
     ~GridSummary() override;
 
@@ -37,8 +42,8 @@ public:
     void endUpdate();
     bool isUpdating() const { return m_updateCount > 0; }
 
-    // Each replaces the earlier definition of the column; kind 0 is kept and
-    // means none. A group definition of kind 0 for one grouping column hides
+    // Each replaces the earlier definition of the column; NoSummary is kept
+    // and means none. A group definition of kind 0 for one grouping column hides
     // the definition for every grouping column (-1). Over a model that loads
     // in chunks, a definition resets the controller, which reads every row.
     void setFooterSummary(int column, int role, int kind);
@@ -50,7 +55,7 @@ public:
     int groupDefinitionCount(int groupingColumn) const;
     GridSummaryDefinition groupDefinition(int groupingColumn, int position) const;
 
-    // A column without a calculated summary has a cell of kind 0 and a null text.
+    // A column without a calculated summary has a cell of NoSummary and a null text.
     const GridSummaryValue *footerValue(int column) const;
     const GridSummaryValue *groupValue(const ModelGroup *group, int column) const;
     QString footerText(int column) const;
@@ -89,5 +94,7 @@ private:
     int m_updateCount = 0;
     bool m_dirty = true;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(GridSummary::SummaryKinds)
 
 } // namespace Tavlon

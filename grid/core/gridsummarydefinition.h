@@ -1,11 +1,13 @@
 #pragma once
 
+#include "tvlexport.h"
+
 namespace Tavlon {
 
 // What one summary cell shows: the kind of the model column read with the
 // role. A group definition also names its grouping column (-1: every
 // grouping column); a footer definition has -1 there.
-class GridSummaryDefinition
+class TVL_EXPORT GridSummaryDefinition
 {
 public:
     GridSummaryDefinition() = default;

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QVariant>
 
 namespace Tavlon {
 
 // One summary cell: its kind (0 none, 1 sum, 2 minimum, 4 maximum, 8 count,
 // 16 average), the role it read, how many rows could be read, and the value.
-class GridSummaryValue
+class TVL_EXPORT GridSummaryValue
 {
 public:
     GridSummaryValue() = default;

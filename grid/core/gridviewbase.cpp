@@ -5,6 +5,7 @@
 #include "gridfieldchooserwindow.h"
 #include "gridmodelcontroller.h"
 #include "gridrowsgraphic.h"
+#include "gridsortentry.h"
 #include "gridviewgraphic.h"
 #include "gridviewoptions.h"
 #include "modeldatabinding.h"
@@ -205,11 +206,12 @@ void GridViewBase::applyBorderOptions()
 void GridViewBase::applyColumnGroupIndex(GridColumnBase *column, int groupIndex, bool flagA, bool flagB)
 {
     deferWork(ColumnsWork);
-    int order = 0;
+    // A grouped column always sorts.
+    int order = GridSortEntry::NoSort;
     if (groupIndex != -1) {
         order = columnSortOrder(column);
-        if (order == 0)
-            order = 1;
+        if (order == GridSortEntry::NoSort)
+            order = GridSortEntry::Descending;
     }
     m_controller->setGroupColumn(column->dataBinding()->column(), groupIndex, order, flagA, flagB);
     m_controller->reset();

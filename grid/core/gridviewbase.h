@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridupdateguard.h"
+#include "tvlexport.h"
 
 #include <QList>
 #include <QModelIndex>
@@ -41,7 +42,7 @@ class RelationEventArgs;
 // the concrete view.
 //
 // Views are built in two phases: the constructor, then createGraphics().
-class GridViewBase : public QObject
+class TVL_EXPORT GridViewBase : public QObject
 {
     Q_OBJECT
 

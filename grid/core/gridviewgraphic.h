@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridscrollablegraphicprimitive.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
@@ -8,7 +9,7 @@ class GridViewBase;
 
 // The root primitive of a view: it fills the background unless the options
 // make it transparent; its children paint the rest.
-class GridViewGraphic : public GridScrollableGraphicPrimitive
+class TVL_EXPORT GridViewGraphic : public GridScrollableGraphicPrimitive
 {
     Q_OBJECT
 

@@ -33,21 +33,21 @@ void GridViewOptions::setScrollBars(int mode)
     if (!root)
         return;
     switch (mode) {
-    case 0:
+    case NoScrollBars:
         root->setScrollBarsPolicy(GridScrollableGraphicPrimitive::Never);
         break;
-    case 1:
+    case BothScrollBars:
         root->setScrollBarsPolicy(GridScrollableGraphicPrimitive::Always);
         break;
-    case 2:
+    case VerticalScrollBarOnly:
         root->setHorizontalScrollBarPolicy(GridScrollableGraphicPrimitive::Never);
         root->setVerticalScrollBarPolicy(GridScrollableGraphicPrimitive::Always);
         break;
-    case 3:
+    case HorizontalScrollBarOnly:
         root->setHorizontalScrollBarPolicy(GridScrollableGraphicPrimitive::Always);
         root->setVerticalScrollBarPolicy(GridScrollableGraphicPrimitive::Never);
         break;
-    case 4:
+    case ScrollBarsAsNeeded:
         root->setScrollBarsPolicy(GridScrollableGraphicPrimitive::AsNeeded);
         break;
     default:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QFont>
@@ -14,23 +16,37 @@ class GridViewBase;
 // The settings every view has, whatever its layout. Setters that change what
 // is on the screen push the change into the view's graphics at once. Made by
 // the view's createOptions() and owned by the view.
-class GridViewOptions : public QObject
+class TVL_EXPORT GridViewOptions : public QObject
 {
+    Q_OBJECT
+
 public:
+    // The root graphic's scroll bars: none, always shown (both, or one
+    // direction only), or both as needed.
+    enum ScrollBarSetting {
+        NoScrollBars = 0,
+        BothScrollBars = 1,
+        VerticalScrollBarOnly = 2,
+        HorizontalScrollBarOnly = 3,
+        ScrollBarsAsNeeded = 4
+    };
+    Q_ENUM(ScrollBarSetting)
+    enum ScrollRowMode { ScrollByRows = 0, ScrollByPixels = 1 };
+    Q_ENUM(ScrollRowMode)
+
     explicit GridViewOptions(GridViewBase *view);
     ~GridViewOptions() override;
 
     GridViewBase *view() const { return m_view; }
 
-    // 0 none, 1 both always, 2 vertical only, 3 horizontal only, 4 both as
-    // needed; another value is stored and changes nothing.
+    // A ScrollBarSetting; another value is stored and changes nothing.
     int scrollBars() const { return m_scrollBars; }
     void setScrollBars(int mode);
 
     bool isGroupPanelVisible() const { return m_groupPanelVisible; }
     void setGroupPanelVisible(bool visible);
 
-    // How the rows area scrolls (by whole rows or by pixels).
+    // A ScrollRowMode: the rows area scrolls by whole rows or by pixels.
     int scrollRowMode() const { return m_scrollRowMode; }
     void setScrollRowMode(int mode);
 
@@ -80,9 +96,9 @@ public:
 
 private:
     GridViewBase *m_view; // not owned
-    int m_scrollBars = 4;
+    int m_scrollBars = ScrollBarsAsNeeded;
     bool m_groupPanelVisible = true;
-    int m_scrollRowMode = 0;
+    int m_scrollRowMode = ScrollByRows;
     bool m_dragScrollEnabled = true;
     QFont m_font;
     QPen m_pen;

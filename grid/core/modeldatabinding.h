@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QHash>
 #include <QModelIndex>
 #include <QObject>
@@ -22,7 +24,7 @@ class GridModelRow;
 // relation row whose key column matches it.
 //
 // Setters store only; callers refresh the view.
-class ModelDataBinding : public QObject
+class TVL_EXPORT ModelDataBinding : public QObject
 {
     Q_OBJECT
 

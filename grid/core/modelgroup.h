@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QVariant>
 
 namespace Tavlon {
@@ -10,7 +12,7 @@ class GridModelController;
 // whose values in the grouping column of its level (and of every outer
 // level) sort as equal. Groups are kept in pre-order; a pointer to one is
 // valid until the controller rebuilds.
-class ModelGroup
+class TVL_EXPORT ModelGroup
 {
 public:
     ModelGroup() = default;

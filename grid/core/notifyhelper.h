@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 namespace Tavlon {
 
 class ModelGroup;
@@ -7,7 +9,7 @@ class RelationEventArgs;
 
 // How the data controller reaches its view without knowing the view's class.
 // The controller owns its notifier and deletes it through this interface.
-class NotifyHelper
+class TVL_EXPORT NotifyHelper
 {
 public:
     virtual ~NotifyHelper();

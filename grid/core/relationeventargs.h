@@ -1,6 +1,7 @@
 #pragma once
 
 #include "baseeventargs.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
@@ -9,7 +10,7 @@ class ModelDataBinding;
 
 // Raised when a column's binding needs its relation (lookup) model; the
 // handler sets the model on the binding.
-class RelationEventArgs : public BaseEventArgs
+class TVL_EXPORT RelationEventArgs : public BaseEventArgs
 {
 public:
     RelationEventArgs(GridModelController *controller, ModelDataBinding *binding);

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "summarytexteventargs.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
 // The same for a group footer: also tells which grouping column's groups
 // show the text.
-class SummaryGroupTextEventArgs : public SummaryTextEventArgs
+class TVL_EXPORT SummaryGroupTextEventArgs : public SummaryTextEventArgs
 {
 public:
     SummaryGroupTextEventArgs(ModelDataBinding *binding, const QString &text, int groupingColumn);

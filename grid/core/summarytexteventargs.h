@@ -1,6 +1,7 @@
 #pragma once
 
 #include "baseeventargs.h"
+#include "tvlexport.h"
 
 #include <QString>
 
@@ -10,7 +11,7 @@ class ModelDataBinding;
 
 // Raised before a footer summary text is shown; the handler may rewrite the
 // text in place, and the raiser shows what it left.
-class SummaryTextEventArgs : public BaseEventArgs
+class TVL_EXPORT SummaryTextEventArgs : public BaseEventArgs
 {
 public:
     SummaryTextEventArgs(ModelDataBinding *binding, const QString &text);

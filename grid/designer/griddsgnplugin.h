@@ -1,12 +1,14 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QObject>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
 namespace Tavlon {
 
 // Offers Grid in Qt Designer's widget box; a new grid shows a table view.
-class GridDsgnPlugin : public QObject, public QDesignerCustomWidgetInterface
+class TVL_EXPORT GridDsgnPlugin : public QObject, public QDesignerCustomWidgetInterface
 {
     Q_OBJECT
     Q_INTERFACES(QDesignerCustomWidgetInterface)

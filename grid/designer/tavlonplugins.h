@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QList>
 #include <QObject>
 #include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
@@ -7,7 +9,7 @@
 namespace Tavlon {
 
 // The library's entry for Qt Designer: the widgets it offers, the grid first.
-class TavlonPlugins : public QObject, public QDesignerCustomWidgetCollectionInterface
+class TVL_EXPORT TavlonPlugins : public QObject, public QDesignerCustomWidgetCollectionInterface
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QDesignerCustomWidgetCollectionInterface")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -9,7 +11,7 @@ namespace Tavlon {
 // A check box placed inside a cell-sized widget by an alignment. Keys sent to
 // the widget go to the box, so the box toggles with the space key whichever
 // of the two has the focus.
-class CheckEdit : public QWidget
+class TVL_EXPORT CheckEdit : public QWidget
 {
 public:
     explicit CheckEdit(QWidget *parent = nullptr);

@@ -12,21 +12,6 @@ GridCheckBoxEditor::GridCheckBoxEditor(GridCheckBoxEditorRepository *repository,
 {
 }
 
-GridCheckBoxEditor::~GridCheckBoxEditor()
-{
-    deleteWidget(m_checkEdit);
-}
-
-QWidget *GridCheckBoxEditor::viewWidget() const
-{
-    return m_checkEdit;
-}
-
-QWidget *GridCheckBoxEditor::editWidget() const
-{
-    return m_checkEdit;
-}
-
 bool GridCheckBoxEditor::isTristate() const
 {
     auto *settings = static_cast<GridCheckBoxEditorRepository *>(repository());
@@ -35,24 +20,23 @@ bool GridCheckBoxEditor::isTristate() const
 
 QVariant GridCheckBoxEditor::editValue() const
 {
-    if (!m_checkEdit)
+    if (!checkEdit())
         return QVariant();
-    const Qt::CheckState state = m_checkEdit->checkBox()->checkState();
+    const Qt::CheckState state = checkEdit()->checkBox()->checkState();
     if (isTristate())
         return int(state);
     return state == Qt::Checked;
 }
 
-void GridCheckBoxEditor::setEditValue(const QVariant &value, bool modified)
+QWidget *GridCheckBoxEditor::createWidget()
 {
-    if (!m_checkEdit) {
-        m_checkEdit = new CheckEdit;
-        initWidget(m_checkEdit);
-        connect(m_checkEdit->checkBox(), &QCheckBox::stateChanged, this, &GridCheckBoxEditor::stateChanged);
-    }
-    applyRepository();
-    if (!m_checkEdit)
-        return;
+    auto *edit = new CheckEdit;
+    connect(edit->checkBox(), &QCheckBox::stateChanged, this, &GridCheckBoxEditor::markModified);
+    return edit;
+}
+
+void GridCheckBoxEditor::loadValue(const QVariant &value, bool)
+{
     Qt::CheckState state = Qt::Unchecked;
     if (isTristate()) {
         const int number = value.toInt();
@@ -63,45 +47,22 @@ void GridCheckBoxEditor::setEditValue(const QVariant &value, bool modified)
     } else if (value.toBool()) {
         state = Qt::Checked;
     }
-    m_checkEdit->setAttribute(Qt::WA_UpdatesDisabled, true);
-    m_checkEdit->checkBox()->setCheckState(state);
-    m_checkEdit->setAttribute(Qt::WA_UpdatesDisabled, false);
-    m_modified = modified;
-}
-
-void GridCheckBoxEditor::destroyWidget()
-{
-    m_modified = false;
-    releaseWidget(m_checkEdit);
-}
-
-bool GridCheckBoxEditor::hasWidget() const
-{
-    return m_checkEdit;
-}
-
-bool GridCheckBoxEditor::isModified() const
-{
-    return m_checkEdit && m_modified;
+    checkEdit()->checkBox()->setCheckState(state);
 }
 
 void GridCheckBoxEditor::applyRepository()
 {
     auto *settings = static_cast<GridCheckBoxEditorRepository *>(repository());
-    if (!m_checkEdit || !settings)
+    CheckEdit *edit = checkEdit();
+    if (!edit || !settings)
         return;
-    applyTransparentBackground(m_checkEdit);
-    QCheckBox *box = m_checkEdit->checkBox();
+    applyTransparentBackground();
+    QCheckBox *box = edit->checkBox();
     if (box->isTristate() != settings->isTristate())
         box->setTristate(settings->isTristate());
-    if (m_checkEdit->alignment() != settings->alignment())
-        m_checkEdit->setAlignment(settings->alignment());
-    applyEnabled(m_checkEdit);
-}
-
-void GridCheckBoxEditor::stateChanged(int)
-{
-    m_modified = true;
+    if (edit->alignment() != settings->alignment())
+        edit->setAlignment(settings->alignment());
+    applyEnabled();
 }
 
 } // namespace Tavlon

@@ -8,7 +8,7 @@ GridCheckBoxEditorRepository::GridCheckBoxEditorRepository(GridViewBase *view)
     : GridEditorRepositoryBase(view)
 {
     setPermanentEditor(true);
-    setEditorActivationPolicy(0x100);
+    setEditorActivationPolicy(AlwaysActive);
     setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
 }
 

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "grideditorrepositorybase.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
 // Settings of a Boolean or check-state column. Its check boxes stay in their
 // cells and are active whenever the cell has the focus, so one click or the
 // space key toggles them; they are centred unless the column says otherwise.
-class GridCheckBoxEditorRepository : public GridEditorRepositoryBase
+class TVL_EXPORT GridCheckBoxEditorRepository : public GridEditorRepositoryBase
 {
 public:
     explicit GridCheckBoxEditorRepository(GridViewBase *view);

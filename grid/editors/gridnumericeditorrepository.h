@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grideditorrepositorybase.h"
+#include "tvlexport.h"
 
 #include <QString>
 
@@ -8,7 +9,7 @@ namespace Tavlon {
 
 // Settings of a number column, edited in a QDoubleSpinBox. Its setters
 // notify the editors on every call, changed or not.
-class GridNumericEditorRepository : public GridEditorRepositoryBase
+class TVL_EXPORT GridNumericEditorRepository : public GridEditorRepositoryBase
 {
 public:
     explicit GridNumericEditorRepository(GridViewBase *view);

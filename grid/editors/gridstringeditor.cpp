@@ -34,21 +34,6 @@ GridStringEditor::GridStringEditor(GridStringEditorRepository *repository, GridE
 {
 }
 
-GridStringEditor::~GridStringEditor()
-{
-    deleteWidget(m_lineEdit);
-}
-
-QWidget *GridStringEditor::viewWidget() const
-{
-    return m_lineEdit;
-}
-
-QWidget *GridStringEditor::editWidget() const
-{
-    return m_lineEdit;
-}
-
 int GridStringEditor::echoMode() const
 {
     auto *settings = static_cast<GridStringEditorRepository *>(repository());
@@ -82,68 +67,47 @@ void GridStringEditor::mouseOverEvent(const QPoint &point)
 
 QVariant GridStringEditor::editValue() const
 {
-    return m_lineEdit ? QVariant(m_lineEdit->text()) : QVariant();
+    return lineEdit() ? QVariant(lineEdit()->text()) : QVariant();
 }
 
-void GridStringEditor::setEditValue(const QVariant &value, bool modified)
+QWidget *GridStringEditor::createWidget()
 {
-    if (!m_lineEdit) {
-        m_lineEdit = new QLineEdit;
-        initWidget(m_lineEdit);
-        connect(m_lineEdit, &QLineEdit::textChanged, this, &GridStringEditor::textChanged);
-    }
-    applyRepository();
+    auto *edit = new QLineEdit;
+    connect(edit, &QLineEdit::textChanged, this, &GridStringEditor::markModified);
+    return edit;
+}
+
+void GridStringEditor::loadValue(const QVariant &value, bool)
+{
+    QLineEdit *edit = lineEdit();
     const QString text = value.toString();
-    if (m_lineEdit && text != m_lineEdit->text()) {
-        m_lineEdit->setAttribute(Qt::WA_UpdatesDisabled, true);
-        m_lineEdit->setText(text);
-        if (repository() && repository()->isAutoSelect())
-            m_lineEdit->selectAll();
-        m_lineEdit->setAttribute(Qt::WA_UpdatesDisabled, false);
-    }
-    m_modified = modified;
-}
-
-void GridStringEditor::destroyWidget()
-{
-    m_modified = false;
-    releaseWidget(m_lineEdit);
-}
-
-bool GridStringEditor::hasWidget() const
-{
-    return m_lineEdit;
-}
-
-bool GridStringEditor::isModified() const
-{
-    return m_lineEdit && m_modified;
+    if (text == edit->text())
+        return;
+    edit->setText(text);
+    if (repository() && repository()->isAutoSelect())
+        edit->selectAll();
 }
 
 void GridStringEditor::applyRepository()
 {
     auto *settings = static_cast<GridStringEditorRepository *>(repository());
-    if (!m_lineEdit || !settings)
+    QLineEdit *edit = lineEdit();
+    if (!edit || !settings)
         return;
-    applyTransparentBackground(m_lineEdit);
+    applyTransparentBackground();
     // Also a null one, which takes away a validator installed earlier.
     QValidator *validator = settings->editValidator();
-    if (m_lineEdit->validator() != validator)
-        m_lineEdit->setValidator(validator);
-    if (m_lineEdit->inputMask() != normalizedInputMask(settings->inputMask()))
-        m_lineEdit->setInputMask(settings->inputMask());
-    if (m_lineEdit->echoMode() != settings->echoMode())
-        m_lineEdit->setEchoMode(QLineEdit::EchoMode(settings->echoMode()));
-    if (m_lineEdit->maxLength() != settings->maxLength())
-        m_lineEdit->setMaxLength(settings->maxLength());
-    applyEnabled(m_lineEdit);
-    if (m_lineEdit->alignment() != settings->alignment())
-        m_lineEdit->setAlignment(settings->alignment());
-}
-
-void GridStringEditor::textChanged(const QString &)
-{
-    m_modified = true;
+    if (edit->validator() != validator)
+        edit->setValidator(validator);
+    if (edit->inputMask() != normalizedInputMask(settings->inputMask()))
+        edit->setInputMask(settings->inputMask());
+    if (edit->echoMode() != settings->echoMode())
+        edit->setEchoMode(QLineEdit::EchoMode(settings->echoMode()));
+    if (edit->maxLength() != settings->maxLength())
+        edit->setMaxLength(settings->maxLength());
+    applyEnabled();
+    if (edit->alignment() != settings->alignment())
+        edit->setAlignment(settings->alignment());
 }
 
 } // namespace Tavlon

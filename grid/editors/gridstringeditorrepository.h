@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grideditorrepositorybase.h"
+#include "tvlexport.h"
 
 #include <QString>
 
@@ -8,7 +9,7 @@ namespace Tavlon {
 
 // Settings of a one-line text column, edited in a QLineEdit. Its setters
 // notify the editors on every call, changed or not.
-class GridStringEditorRepository : public GridEditorRepositoryBase
+class TVL_EXPORT GridStringEditorRepository : public GridEditorRepositoryBase
 {
 public:
     explicit GridStringEditorRepository(GridViewBase *view);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QBasicTimer>
 #include <QList>
 #include <QObject>
@@ -17,7 +19,7 @@ class GridGraphicPrimitive;
 // The cross-fade animator of a site: keeps the running effects and repaints
 // their primitives every 50 ms while there are any. Created without a QObject
 // parent by the site and deleted by it.
-class Effects : public QObject
+class TVL_EXPORT Effects : public QObject
 {
 public:
     // The time source of every effect; tests set their own.

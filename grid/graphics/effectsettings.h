@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QImage>
 
 #include <cstddef>
@@ -12,7 +14,7 @@ namespace Tavlon {
 // What a graphic painted last: the style option it painted with and the
 // picture, so that its next paint can tell a change of look and fade from
 // the old picture.
-class EffectSettings
+class TVL_EXPORT EffectSettings
 {
 public:
     EffectSettings();

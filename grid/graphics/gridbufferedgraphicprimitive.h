@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridgraphicprimitive.h"
+#include "tvlexport.h"
 
 #include <QImage>
 #include <QPainter>
@@ -8,7 +9,7 @@
 namespace Tavlon {
 
 // The cached picture of a buffered primitive and the painter that redraws it.
-class GridGraphicImageBuffer
+class TVL_EXPORT GridGraphicImageBuffer
 {
 public:
     const QImage &image() const { return m_image; }
@@ -30,7 +31,7 @@ private:
 
 // A primitive that paints its client area from a cached image, redrawn by
 // paintBuffer() only after an update request or a change of the client size.
-class GridBufferedGraphicPrimitive : public GridGraphicPrimitive
+class TVL_EXPORT GridBufferedGraphicPrimitive : public GridGraphicPrimitive
 {
 public:
     GridBufferedGraphicPrimitive(GridGraphicSite *site, GridGraphicPrimitive *parent, const QRect &rect);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QCursor>
 #include <QObject>
 
@@ -16,7 +18,7 @@ class GridGraphicPrimitive;
 //
 // Between start() and stop() the application's override-cursor stack holds
 // exactly one entry of the object's, which moveTo() changes in place.
-class GridDragDropObject : public QObject
+class TVL_EXPORT GridDragDropObject : public QObject
 {
     Q_OBJECT
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QColor>
 #include <QLineF>
 #include <QPoint>
@@ -18,26 +20,27 @@ namespace Tavlon {
 // and a text without Qt::TextWordWrap is single-line. "&" is always drawn as
 // it stands: the grid draws data, not labels with mnemonics. transparent has
 // no effect here: the text never paints a background of its own.
-void gridDrawText(QPainter *painter, const QString &text, const QRect &rect, int flags, bool transparent = true);
+TVL_EXPORT void gridDrawText(
+    QPainter *painter, const QString &text, const QRect &rect, int flags, bool transparent = true);
 
-void gridDrawLine(QPainter *painter, const QLineF &line);
+TVL_EXPORT void gridDrawLine(QPainter *painter, const QLineF &line);
 
 // a * b / d rounded half away from zero through a 64-bit product; a zero d
 // gives 2147483647, or -2147483647 for a negative product.
-int mulDiv(int a, int b, int d);
+TVL_EXPORT int mulDiv(int a, int b, int d);
 
 // Fills pixmap from a cell value (image bytes, pixmap, icon, image or bitmap)
 // and answers the value's type number, or 0 for any other type. The pixmap
 // is null when nothing could be made of the value.
-int variantToPixmap(const QVariant &value, QPixmap &pixmap);
+TVL_EXPORT int variantToPixmap(const QVariant &value, QPixmap &pixmap);
 
 // The mean of two colours in CMYK, alpha included.
-QColor mixColorsCmyk(const QColor &a, const QColor &b);
+TVL_EXPORT QColor mixColorsCmyk(const QColor &a, const QColor &b);
 
 // A dotted outline of rect, its right and bottom edges drawn one pixel in.
 // The painter keeps the dotted pen.
-void drawFocusRect(QPainter *painter, const QColor &color, const QRect &rect);
+TVL_EXPORT void drawFocusRect(QPainter *painter, const QColor &color, const QRect &rect);
 
-QPoint cursorPos();
+TVL_EXPORT QPoint cursorPos();
 
 } // namespace Tavlon

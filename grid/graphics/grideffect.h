@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QImage>
 #include <QTime>
 
@@ -12,7 +14,7 @@ class GridGraphicPrimitive;
 // One running cross-fade of one primitive from a start image to the image it
 // paints now. The painting code creates it, starts it and hands it to the
 // site's Effects, then draws every frame through paint().
-class GridEffect
+class TVL_EXPORT GridEffect
 {
 public:
     GridEffect();

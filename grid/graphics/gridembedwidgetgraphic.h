@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridgraphicprimitive.h"
+#include "tvlexport.h"
 
 #include <QEvent>
 #include <QImage>
@@ -21,7 +22,7 @@ namespace Tavlon {
 //
 // Keys for an embedded widget always pass through keyPressEvent() and
 // keyReleaseEvent() first, so subclasses can take navigation keys there.
-class GridEmbedWidgetGraphic : public GridGraphicPrimitive
+class TVL_EXPORT GridEmbedWidgetGraphic : public GridGraphicPrimitive
 {
 public:
     GridEmbedWidgetGraphic(GridGraphicSite *site, GridGraphicPrimitive *parent, const QRect &rect);

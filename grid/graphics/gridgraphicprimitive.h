@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QBrush>
 #include <QCursor>
 #include <QObject>
@@ -25,7 +27,7 @@ class GridScrollableGraphicPrimitive;
 // A rectangle in its owner's client coordinates; children added to it are
 // clipped to it when painted and hit-tested. The membership flag lives in
 // the child, so a re-parented child leaves the viewport.
-class GridGraphicViewport
+class TVL_EXPORT GridGraphicViewport
 {
 public:
     GridGraphicViewport(GridGraphicPrimitive *owner, const QRect &rect);
@@ -46,7 +48,7 @@ private:
 
 // One primitive collected for painting: where it lands on the site, its
 // accumulated opacity and the part of it that may be painted.
-struct GridPaintItem
+struct TVL_EXPORT GridPaintItem
 {
     GridGraphicPrimitive *primitive = nullptr;
     double opacity = 1.0;
@@ -62,7 +64,7 @@ struct GridPaintItem
 //
 // Primitives are created without a QObject parent: the tree is its own
 // ownership, and every primitive deletes its children.
-class GridGraphicPrimitive : public QObject
+class TVL_EXPORT GridGraphicPrimitive : public QObject
 {
 public:
     GridGraphicPrimitive(GridGraphicSite *site, GridGraphicPrimitive *parent, const QRect &rect);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QScrollBar>
 
 namespace Tavlon {
@@ -10,7 +12,7 @@ class GridScrollableGraphicPrimitive;
 // the primitive's client area. It refuses presses while its owner disables
 // scrolling in its direction and passes mouse moves on to the site, so that
 // hovering and drags go on over it.
-class GridGraphicPrimitiveScrollBar : public QScrollBar
+class TVL_EXPORT GridGraphicPrimitiveScrollBar : public QScrollBar
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridgraphicprimitive.h"
+#include "tvlexport.h"
 
 #include <QPointer>
 #include <QVector>
@@ -18,7 +19,7 @@ class GridGraphicPrimitive;
 //
 // The site does not own the tree, only a pointer to its root; a replaced root
 // is deleted. Without a root it shows "The grid is not configured to show data.".
-class GridGraphicSite : public QWidget
+class TVL_EXPORT GridGraphicSite : public QWidget
 {
     Q_OBJECT
 

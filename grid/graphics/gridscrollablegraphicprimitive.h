@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridgraphicprimitive.h"
+#include "tvlexport.h"
 
 #include <QSize>
 
@@ -15,7 +16,7 @@ class GridGraphicPrimitiveScrollBar;
 //
 // The scroll bars are child widgets of the site; the primitive tree must be
 // destroyed before its site.
-class GridScrollableGraphicPrimitive : public GridGraphicPrimitive
+class TVL_EXPORT GridScrollableGraphicPrimitive : public GridGraphicPrimitive
 {
     Q_OBJECT
 

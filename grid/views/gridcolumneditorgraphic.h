@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridembedwidgetgraphic.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
@@ -9,7 +10,7 @@ class GridTableColumnGraphic;
 
 // Embeds a column's header-editor widget inside its header section, framed
 // white, blue while the mouse is over it.
-class GridColumnEditorGraphic : public GridEmbedWidgetGraphic
+class TVL_EXPORT GridColumnEditorGraphic : public GridEmbedWidgetGraphic
 {
 public:
     GridColumnEditorGraphic(GridTableColumnGraphic *section, GridTableColumnBase *column);

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QMenu>
 #include <QPointer>
 
 namespace Tavlon {
 
 // The context menu of a table view's header and rows; a child of the grid.
-class GridContextMenu : public QMenu
+class TVL_EXPORT GridContextMenu : public QMenu
 {
     Q_OBJECT
 

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "gridfieldchooserprovider.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
 class GridTableView;
 
 // The field chooser's page of a table view's columns.
-class GridFieldChooserColumnProviderImpl : public GridFieldChooserProvider
+class TVL_EXPORT GridFieldChooserColumnProviderImpl : public GridFieldChooserProvider
 {
 public:
     explicit GridFieldChooserColumnProviderImpl(GridTableView *view);

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "gridgraphicprimitive.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
 // The 5-pixel line between the new-item row and the data rows.
-class GridNewRowDelimeterGraphic : public GridGraphicPrimitive
+class TVL_EXPORT GridNewRowDelimeterGraphic : public GridGraphicPrimitive
 {
 public:
     explicit GridNewRowDelimeterGraphic(GridGraphicPrimitive *parent);

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "gridgraphicprimitive.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
 class GridTableView;
 
 // The prompt of the new-item row.
-class GridNewRowGraphic : public GridGraphicPrimitive
+class TVL_EXPORT GridNewRowGraphic : public GridGraphicPrimitive
 {
 public:
     GridNewRowGraphic(GridTableView *view, GridGraphicPrimitive *parent);

@@ -278,7 +278,7 @@ void GridTableCellGraphic::paintEvent(QPainter *painter)
     if ((option.state & QStyle::State_HasFocus) && gridFocused) {
         const GridEditorRepository *repository = m_editor ? m_editor->repository() : nullptr;
         const bool editorActive
-            = !m_view->isEditing() || (repository && (repository->editorActivationPolicy() & 0x100));
+            = !m_view->isEditing() || (repository && (repository->editorActivationPolicy() & GridEditorRepository::AlwaysActive));
         if (editorActive && (!m_view->isAddingNewRow() || isInNewRow())) {
             const QPalette::ColorRole role
                 = (option.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
@@ -368,7 +368,7 @@ void GridTableCellGraphic::mousePressEvent(const QPoint &point, QMouseEvent *eve
         m_pressedRow = m_row->viewIndex();
         const int column = columnIndex();
         m_pressedOnFocus = m_pressedRow == controller->focusedRowIndex() && column == controller->focusedColumn();
-        const bool focused = m_view->setFocusedCell(m_pressedRow, column, event->modifiers(), m_pressedOnFocus ? 8 : 4);
+        const bool focused = m_view->setFocusedCell(m_pressedRow, column, event->modifiers(), m_pressedOnFocus ? GridEditorRepository::PressFocused : GridEditorRepository::PressUnfocused);
         if (!guard)
             return;
         // Leaving a new row may have taken it out before this row: the release goes where the press went.
@@ -391,7 +391,7 @@ void GridTableCellGraphic::mouseReleaseEvent(const QPoint &point, QMouseEvent *e
     QPointer<GridTableCellGraphic> guard(this);
     if (site()->dragState() != GridGraphicSite::Dragging && event->button() == Qt::LeftButton && !isDoubleClicked()
         && m_pressedRow != -1) {
-        m_view->setFocusedCell(m_pressedRow, columnIndex(), event->modifiers(), m_pressedOnFocus ? 2 : 1);
+        m_view->setFocusedCell(m_pressedRow, columnIndex(), event->modifiers(), m_pressedOnFocus ? GridEditorRepository::ClickFocused : GridEditorRepository::ClickUnfocused);
         if (!guard)
             return;
         m_pressedRow = -1;
@@ -417,7 +417,7 @@ void GridTableCellGraphic::mouseDoubleClickEvent(const QPoint &point, QMouseEven
         QWidget *popup = QApplication::activePopupWidget();
         openUpdate();
         m_pressedRow = m_row->viewIndex();
-        m_view->setFocusedCell(m_pressedRow, columnIndex(), event->modifiers(), m_pressedOnFocus ? 32 : 16);
+        m_view->setFocusedCell(m_pressedRow, columnIndex(), event->modifiers(), m_pressedOnFocus ? GridEditorRepository::DoubleClickFocused : GridEditorRepository::DoubleClickUnfocused);
         if (!guard)
             return;
         if (QApplication::activePopupWidget() != popup)

@@ -4,6 +4,7 @@
 #include "gridcellstyleoption.h"
 #include "grideditorsite.h"
 #include "gridembedwidgetgraphic.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
@@ -21,7 +22,7 @@ class ModelDataBinding;
 // double clicks into focus changes with edit triggers. A press keeps one
 // update of the view and the controller open until its release, so that
 // nothing is laid out again in between.
-class GridTableCellGraphic : public GridEmbedWidgetGraphic, public GridEditorSite
+class TVL_EXPORT GridTableCellGraphic : public GridEmbedWidgetGraphic, public GridEditorSite
 {
     Q_OBJECT
 

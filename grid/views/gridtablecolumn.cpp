@@ -2,6 +2,7 @@
 
 #include "grideditorrepositorybase.h"
 #include "gridmodelcontroller.h"
+#include "gridsortentry.h"
 #include "gridtablecolumngraphic.h"
 #include "gridtabledragcolumnobject.h"
 #include "gridtableview.h"
@@ -48,14 +49,14 @@ void GridTableColumn::setSortingEnabled(bool enabled)
 {
     m_sortingEnabled = enabled;
     if (!enabled)
-        setSortOrder(0);
+        setSortOrder(GridSortEntry::NoSort);
 }
 
 void GridTableColumn::setClickSortingEnabled(bool enabled)
 {
     m_clickSortingEnabled = enabled;
     if (!enabled)
-        setSortOrder(0);
+        setSortOrder(GridSortEntry::NoSort);
 }
 
 void GridTableColumn::setGroupingEnabled(bool enabled)
@@ -133,13 +134,14 @@ void GridTableColumn::headerClicked(QMouseEvent *event)
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     const bool control = modifiers & Qt::ControlModifier;
     const int current = sortOrder();
-    const int order = control ? 0 : (current == 1 ? 2 : 1);
-    const bool regroup = options->appearanceStyle() == 1 && groupIndex() == -1;
+    const int order = control ? GridSortEntry::NoSort
+                              : (current == GridSortEntry::Descending ? GridSortEntry::Ascending : GridSortEntry::Descending);
+    const bool regroup = options->appearanceStyle() == GridTableViewOptions::FlatAppearance && groupIndex() == -1;
     const bool grouped = regroup || groupIndex() != -1;
 
     // A click the permissions refuse changes nothing: neither the other
     // columns' sorting nor, in appearance style 1, the grouping.
-    if (order != 0) {
+    if (order != GridSortEntry::NoSort) {
         const bool allowed = grouped ? options->isSortingEnabled() && m_sortingEnabled
                                      : options->isGroupingEnabled() && m_clickSortingEnabled;
         if (!allowed)

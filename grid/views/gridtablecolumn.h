@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridtablecolumnbase.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
@@ -9,7 +10,7 @@ class GridEditorRepositoryBase;
 // A column of a table view: a model column shown in one header section,
 // sorted and grouped through the view, edited with the editor that its
 // editor type chooses.
-class GridTableColumn : public GridTableColumnBase
+class TVL_EXPORT GridTableColumn : public GridTableColumnBase
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridcolumnbase.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
@@ -12,7 +13,7 @@ class GridTableView;
 // in the banded view, bands. Adds the fixed kind, the wanted width and the
 // column's own permissions to the column base; the view combines them with
 // its options and keeps the width in use in the header section.
-class GridTableColumnBase : public GridColumnBase
+class TVL_EXPORT GridTableColumnBase : public GridColumnBase
 {
 public:
     enum FixedKind { NotFixed = 0, FixedLeft = 1, FixedRight = 2 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QObject>
 
 class QWidget;
@@ -11,7 +13,7 @@ class GridTableColumnBase;
 // Supplies the widget a column shows inside its header section (a filter
 // box, for instance). A column holds one as its header editor; the header
 // section embeds the widget it creates.
-class GridTableColumnEditor : public QObject
+class TVL_EXPORT GridTableColumnEditor : public QObject
 {
 public:
     using QObject::QObject;

@@ -2,6 +2,7 @@
 
 #include "effectsettings.h"
 #include "gridcolumngraphic.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
@@ -13,7 +14,7 @@ class GridTableView;
 // cross-faded over 200 ms when pressed or hovered. A press in the 4-pixel
 // zones at its edges sizes a column, elsewhere it drags the column; a left
 // click sorts. A caption cut off by the view shows as tool tip.
-class GridTableColumnGraphic : public GridColumnGraphic
+class TVL_EXPORT GridTableColumnGraphic : public GridColumnGraphic
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridgraphicprimitive.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
@@ -9,7 +10,7 @@ class GridTableHeaderGraphic;
 
 // The quick-customisation button at the left end of the header's sections,
 // 15 pixels wide. While disabled it takes no width in the header.
-class GridTableColumnQuickButtonGraphic : public GridGraphicPrimitive
+class TVL_EXPORT GridTableColumnQuickButtonGraphic : public GridGraphicPrimitive
 {
 public:
     GridTableColumnQuickButtonGraphic(GridTableHeaderGraphic *header, GridFieldChooserProvider *provider);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "griddragdropobject.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
@@ -8,7 +9,7 @@ class GridTableColumnBase;
 
 // The drag of a header section's edge: kind 1 sizes the column's width,
 // kind 2 the number of band rows its section spans. It starts on the press.
-class GridTableColumnSizingObject : public GridDragDropObject
+class TVL_EXPORT GridTableColumnSizingObject : public GridDragDropObject
 {
 public:
     GridTableColumnSizingObject(GridTableColumnBase *column, int kind);

@@ -105,7 +105,7 @@ void GridTableDataRowGraphic::layoutCells()
     int indent = 0;
     if (!m_row->isNewItemRow()) {
         const int groups = view->controller()->groupColumnCount();
-        indent = 20 * (options->appearanceStyle() == 1 ? groups - 1 : groups);
+        indent = 20 * (options->appearanceStyle() == GridTableViewOptions::FlatAppearance ? groups - 1 : groups);
     }
     const bool linesByRow = m_row->type() == GridTableVirtualRow::DataRow && m_row->engine()->lineCount() > 0;
     const GridTableHeaderGraphic *header = view->tableHeaderGraphic();
@@ -126,7 +126,7 @@ void GridTableDataRowGraphic::layoutCells()
             rect.setTop(cell->geometry().top());
             rect.setBottom(cell->geometry().bottom());
         } else {
-            if (m_row->isNewItemRow() && options->newRowPlace() == 2)
+            if (m_row->isNewItemRow() && options->newRowPlace() == GridTableViewOptions::NewRowAtBottom)
                 rect.translate(0, 5);
             rect.setBottom(rect.bottom() + view->columnRowSpan(column) * lineWidth);
             rect.translate(0, lineWidth * view->columnRowIndex(column));

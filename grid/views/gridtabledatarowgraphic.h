@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridscrollablegraphicprimitive.h"
+#include "tvlexport.h"
 
 #include <QHash>
 
@@ -13,7 +14,7 @@ class GridTableVirtualRow;
 // The data row of a virtual row: one cell per shown column, laid out under
 // the columns' header sections. It paints the cells' backgrounds, the grid
 // lines and the focused-row panel; the cells paint their values.
-class GridTableDataRowGraphic : public GridScrollableGraphicPrimitive
+class TVL_EXPORT GridTableDataRowGraphic : public GridScrollableGraphicPrimitive
 {
 public:
     GridTableDataRowGraphic(GridTableVirtualRow *row, GridGraphicPrimitive *parent);

@@ -2,6 +2,7 @@
 
 #include "griddragdropobject.h"
 #include "gridviewbase.h"
+#include "tvlexport.h"
 
 #include <QPoint>
 
@@ -13,7 +14,7 @@ class GridTableView;
 // The drag of a column's header section. It keeps the view's update open
 // from its construction to its destruction, so that whatever the drop
 // changes is laid out once, after the drag.
-class GridTableDragColumnObject : public GridDragDropObject
+class TVL_EXPORT GridTableDragColumnObject : public GridDragDropObject
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridfooterpanelgraphic.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
@@ -8,7 +9,7 @@ class GridTableFooterSummaryGraphic;
 class GridTableView;
 
 // The footer of a table view below the rows, holding the footer summary row.
-class GridTableFooterGraphic : public GridFooterPanelGraphic
+class TVL_EXPORT GridTableFooterGraphic : public GridFooterPanelGraphic
 {
 public:
     explicit GridTableFooterGraphic(GridTableView *view);

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "gridtablesummarygraphicbase.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
 // The summary row of the view footer.
-class GridTableFooterSummaryGraphic : public GridTableSummaryGraphicBase
+class TVL_EXPORT GridTableFooterSummaryGraphic : public GridTableSummaryGraphicBase
 {
 public:
     GridTableFooterSummaryGraphic(GridGraphicPrimitive *footer, GridTableView *view);

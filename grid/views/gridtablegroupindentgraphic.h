@@ -1,13 +1,14 @@
 #pragma once
 
 #include "gridgraphicprimitive.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
 class GridTableVirtualRow;
 
 // The band at the left of a grouped row, one 20-pixel strip per level.
-class GridTableGroupIndentGraphic : public GridGraphicPrimitive
+class TVL_EXPORT GridTableGroupIndentGraphic : public GridGraphicPrimitive
 {
 public:
     GridTableGroupIndentGraphic(GridTableVirtualRow *row, GridGraphicPrimitive *parent);

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "gridcolumnelementgraphic.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
 class GridTableGroupPanelGraphic;
 
 // The box of a grouped column in the group-by panel.
-class GridTableGroupPanelColumnGraphic : public GridColumnElementGraphic
+class TVL_EXPORT GridTableGroupPanelColumnGraphic : public GridColumnElementGraphic
 {
 public:
     GridTableGroupPanelColumnGraphic(GridTableGroupPanelGraphic *panel, GridColumnBase *column);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridgrouppanelgraphic.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
@@ -10,7 +11,7 @@ class GridTableView;
 
 // The group-by panel of a table view's header. The header rebuilds its boxes
 // on every layout pass and places them as a staircase.
-class GridTableGroupPanelGraphic : public GridGroupPanelGraphic
+class TVL_EXPORT GridTableGroupPanelGraphic : public GridGroupPanelGraphic
 {
 public:
     GridTableGroupPanelGraphic(GridTableView *view, GridTableHeaderGraphic *header);

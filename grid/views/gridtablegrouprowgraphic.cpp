@@ -21,7 +21,7 @@ void GridTableGroupRowGraphic::applyBorders()
     const GridTableViewOptions *options = m_row->view()->options();
     setBorderRight(options->verticalLineWidth());
     int bottom = options->horizontalLineWidth();
-    if (bottom > 0 && options->appearanceStyle() == 1)
+    if (bottom > 0 && options->appearanceStyle() == GridTableViewOptions::FlatAppearance)
         ++bottom;
     setBorderBottom(bottom);
     setBrush(options->gridLineBrush());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridgraphicprimitive.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
@@ -8,7 +9,7 @@ class GridTableGroupBranchButton;
 class GridTableVirtualRow;
 
 // The row of a group: its caption and the button that expands it.
-class GridTableGroupRowGraphic : public GridGraphicPrimitive
+class TVL_EXPORT GridTableGroupRowGraphic : public GridGraphicPrimitive
 {
 public:
     GridTableGroupRowGraphic(GridTableVirtualRow *row, GridGraphicPrimitive *parent);
@@ -29,7 +30,7 @@ private:
 };
 
 // The expand button in the first 20 pixels of a group row.
-class GridTableGroupBranchButton : public GridGraphicPrimitive
+class TVL_EXPORT GridTableGroupBranchButton : public GridGraphicPrimitive
 {
 public:
     GridTableGroupBranchButton(GridTableVirtualRow *row, GridTableGroupRowGraphic *groupRow);

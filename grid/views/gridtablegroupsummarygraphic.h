@@ -1,13 +1,14 @@
 #pragma once
 
 #include "gridtablesummarygraphicbase.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
 class GridTableVirtualRow;
 
 // The footer of a group, shown after the group's last row.
-class GridTableGroupSummaryGraphic : public GridTableSummaryGraphicBase
+class TVL_EXPORT GridTableGroupSummaryGraphic : public GridTableSummaryGraphicBase
 {
 public:
     GridTableGroupSummaryGraphic(GridTableVirtualRow *row, GridGraphicPrimitive *parent);

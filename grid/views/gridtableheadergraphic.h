@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridheaderpanelgraphic.h"
+#include "tvlexport.h"
 
 #include <QList>
 
@@ -20,7 +21,7 @@ class GridTableViewGraphic;
 // order with the quick-customisation button at its left end. Fixed columns
 // stay out of horizontal scrolling: left-fixed ones at the left, right-fixed
 // ones at the right edge of the data area.
-class GridTableHeaderGraphic : public GridHeaderPanelGraphic
+class TVL_EXPORT GridTableHeaderGraphic : public GridHeaderPanelGraphic
 {
     Q_OBJECT
 

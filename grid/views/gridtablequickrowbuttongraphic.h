@@ -1,13 +1,14 @@
 #pragma once
 
 #include "gridbufferedgraphicprimitive.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
 class GridTableVirtualRow;
 
 // The row indicator left of a row, in the quick button's column.
-class GridTableQuickRowButtonGraphic : public GridBufferedGraphicPrimitive
+class TVL_EXPORT GridTableQuickRowButtonGraphic : public GridBufferedGraphicPrimitive
 {
 public:
     GridTableQuickRowButtonGraphic(GridTableVirtualRow *row, GridGraphicPrimitive *parent);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridgraphicprimitive.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
@@ -9,7 +10,7 @@ class ModelDataBinding;
 
 // One summary cell of a footer or group footer, laid out under its column's
 // header section.
-class GridTableSummaryCellGraphic : public GridGraphicPrimitive
+class TVL_EXPORT GridTableSummaryCellGraphic : public GridGraphicPrimitive
 {
 public:
     GridTableSummaryCellGraphic(GridTableView *view, GridGraphicPrimitive *parent, ModelDataBinding *binding);

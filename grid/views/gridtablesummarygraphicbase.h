@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridscrollablegraphicprimitive.h"
+#include "tvlexport.h"
 
 #include <QHash>
 
@@ -12,7 +13,7 @@ class GridTableView;
 
 // A row of summary cells, one per shown column, laid out under the columns'
 // header sections and scrolled with them.
-class GridTableSummaryGraphicBase : public GridScrollableGraphicPrimitive
+class TVL_EXPORT GridTableSummaryGraphicBase : public GridScrollableGraphicPrimitive
 {
 public:
     GridTableSummaryGraphicBase(GridTableView *view, GridGraphicPrimitive *parent);

@@ -1,22 +1,20 @@
 #include "gridtableview.h"
 
 #include "grid.h"
-#include "gridcheckboxeditorrepository.h"
 #include "gridcontextmenu.h"
 #include "griddrawing.h"
 #include "grideditor.h"
+#include "grideditorchoice.h"
 #include "grideditorrepositorybase.h"
 #include "gridfieldchoosercolumnproviderimpl.h"
 #include "gridfieldchooserwindow.h"
 #include "gridgraphicprimitivescrollbar.h"
 #include "gridmodelcontroller.h"
 #include "gridmodelrow.h"
-#include "gridnumericeditorrepository.h"
 #include "gridpersistentrowindex.h"
 #include "gridrowindexlist.h"
 #include "gridrowsgraphic.h"
 #include "gridsectionpainting.h"
-#include "gridstringeditorrepository.h"
 #include "gridtablecellgraphic.h"
 #include "gridtablecolumn.h"
 #include "gridtablecolumngraphic.h"
@@ -54,6 +52,14 @@ void showDataError(QWidget *parent, const QString &text)
 {
     QMessageBox::critical(parent, QStringLiteral("Data Error"), text, QMessageBox::Ok);
 }
+
+GridViewBase *createTableView(Grid *grid)
+{
+    return GridTableView::create(grid);
+}
+
+// The grid cannot name this layer: it finds the table view through this entry, made as the library loads.
+[[maybe_unused]] const bool tableViewRegistered = (Grid::registerViewType(Grid::TableView, createTableView), true);
 
 } // namespace
 
@@ -826,7 +832,7 @@ int GridTableView::groupRowHeight() const
     const GridTableViewOptions *options = this->options();
     int height = headerSectionHeight();
     int line = options->horizontalLineWidth();
-    if (options->appearanceStyle() == 1) {
+    if (options->appearanceStyle() == GridTableViewOptions::FlatAppearance) {
         height += 13;
         line += 1;
     }
@@ -841,7 +847,7 @@ int GridTableView::summaryRowHeight() const
 int GridTableView::rowIndentWidth(const GridModelRow *row) const
 {
     int levels = row->groupLevel();
-    if (!row->isGroupRow() && options()->appearanceStyle() != 1)
+    if (!row->isGroupRow() && options()->appearanceStyle() != GridTableViewOptions::FlatAppearance)
         ++levels;
     return GroupIndent * levels;
 }
@@ -852,10 +858,10 @@ QRect GridTableView::rowsAreaRect(const QSize &viewSize) const
     const int place = options()->newRowPlace();
     const int newRowHeight = m_engine ? m_engine->newRow()->rect().height() : 0;
     int top = header ? header->geometry().bottom() + 1 : 0;
-    if (place == 1)
+    if (place == GridTableViewOptions::NewRowOnTop)
         top += newRowHeight;
     int footer = footerGraphic() ? footerGraphic()->height() : 0;
-    if (place == 2)
+    if (place == GridTableViewOptions::NewRowAtBottom)
         footer += newRowHeight;
     const int bottom = viewSize.height() - top - footer < 0 ? top - 1 : viewSize.height() - footer - 1;
     return QRect(QPoint(0, top), QPoint(contentWidth() - 1, bottom));
@@ -943,7 +949,7 @@ void GridTableView::runLayoutPass(bool relayoutRows)
     const int scroll = root->scrollY();
     int first = 0;
     int offset = 0;
-    if (options()->scrollRowMode() == 1) {
+    if (options()->scrollRowMode() == GridViewOptions::ScrollByPixels) {
         contentHeight();
         first = controller->rowIndexAt(scroll);
         if (first < 0)
@@ -1010,7 +1016,7 @@ void GridTableView::scrollToRow(GridModelRow *row, bool upwards)
     if (!reached)
         return;
     int position = 0;
-    if (options()->scrollRowMode() == 1) {
+    if (options()->scrollRowMode() == GridViewOptions::ScrollByPixels) {
         if (reached->top() == -1) {
             m_contentHeight = -1;
             root->updateScrollBars();
@@ -1234,7 +1240,7 @@ bool GridTableView::setFocusedCell(int rowIndex, int columnIndex, Qt::KeyboardMo
     if (tableColumn && row && !row->isGroupRow()) {
         GridEditorRepositoryBase *repository = tableColumn->editorRepository();
         const int policy = repository ? repository->editorActivationPolicy() : 0;
-        if ((policy & 0x100) || (policy & trigger)) {
+        if ((policy & GridEditorRepository::AlwaysActive) || (policy & trigger)) {
             if (!startCellEditing(rowIndex, columnIndex, &started)) {
                 controller->setFocusedRowIndex(rowIndex);
                 controller->setFocusedColumn(oldColumn);
@@ -1290,7 +1296,7 @@ void GridTableView::selectRange(int rowA, int rowB, int columnA, int columnB, Qt
         if (a.top() == b.top() ? b.left() < a.left() : b.top() < a.top())
             std::swap(from, to);
     }
-    if (options()->selectionMode() == 2) {
+    if (options()->selectionMode() == GridTableViewOptions::MultiRowSelection) {
         from = nullptr;
         to = nullptr;
     }
@@ -1498,7 +1504,7 @@ bool GridTableView::addNewRow()
         return false;
     if (m_newRowAdding)
         return true;
-    if (options()->newRowPlace() == 0)
+    if (options()->newRowPlace() == GridTableViewOptions::NoNewRow)
         return false;
     QScopedValueRollback<int> own(m_ownChange, m_ownChange + 1);
     GridViewUpdateLocker lock(this);
@@ -1525,7 +1531,7 @@ bool GridTableView::addNewRow()
     m_newRowReturnFocus->setRow(controller->focusedRow());
     m_newRowAdding = true;
     m_newRowModified = false;
-    setFocusedCell(index, controller->focusedColumn(), Qt::ControlModifier, 0x100);
+    setFocusedCell(index, controller->focusedColumn(), Qt::ControlModifier, GridEditorRepository::AlwaysActive);
     if (isEditing())
         return true;
     if (!startCellEditing(controller->focusedRowIndex(), controller->focusedColumn())) {
@@ -1614,14 +1620,14 @@ void GridTableView::moveUp(Qt::KeyboardModifiers modifiers)
 {
     const int place = options()->newRowPlace();
     const int focused = focusedRowIndex();
-    if (focused == 0 && place == 1) {
+    if (focused == 0 && place == GridTableViewOptions::NewRowOnTop) {
         if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier)))
             addNewRow();
     } else if (m_newRowAdding) {
-        if (place == 2)
+        if (place == GridTableViewOptions::NewRowAtBottom)
             submitRow();
     } else if (rowByIndex(focused - 1)) {
-        setFocusedRow(focused - 1, modifiers, 64);
+        setFocusedRow(focused - 1, modifiers, GridEditorRepository::KeyboardRowMove);
     }
 }
 
@@ -1629,14 +1635,14 @@ void GridTableView::moveDown(Qt::KeyboardModifiers modifiers)
 {
     const int place = options()->newRowPlace();
     const int focused = focusedRowIndex();
-    if (focused == rowCount() - 1 && place == 2) {
+    if (focused == rowCount() - 1 && place == GridTableViewOptions::NewRowAtBottom) {
         if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier)))
             addNewRow();
     } else if (m_newRowAdding) {
-        if (place == 1)
+        if (place == GridTableViewOptions::NewRowOnTop)
             submitRow();
     } else if (focused != -1 && rowByIndex(focused + 1)) {
-        setFocusedRow(focused + 1, modifiers, 64);
+        setFocusedRow(focused + 1, modifiers, GridEditorRepository::KeyboardRowMove);
     }
 }
 
@@ -1647,13 +1653,13 @@ void GridTableView::movePageDown(Qt::KeyboardModifiers modifiers)
         return;
     const int focused = focusedRowIndex();
     if (last->index() != focused) {
-        setFocusedRow(last->index(), modifiers, 64);
+        setFocusedRow(last->index(), modifiers, GridEditorRepository::KeyboardRowMove);
         return;
     }
     int remaining = 0;
     GridModelRow *reached = rowAtPageDistance(last->index(), false, &remaining);
     if (reached && reached->index() != focused)
-        setFocusedRow(reached->index(), modifiers, 64);
+        setFocusedRow(reached->index(), modifiers, GridEditorRepository::KeyboardRowMove);
 }
 
 void GridTableView::movePageUp(Qt::KeyboardModifiers modifiers)
@@ -1663,13 +1669,13 @@ void GridTableView::movePageUp(Qt::KeyboardModifiers modifiers)
         return;
     const int focused = focusedRowIndex();
     if (first->index() != focused) {
-        setFocusedRow(first->index(), modifiers, 64);
+        setFocusedRow(first->index(), modifiers, GridEditorRepository::KeyboardRowMove);
         return;
     }
     int remaining = 0;
     GridModelRow *reached = rowAtPageDistance(first->index(), true, &remaining);
     if (reached && reached->index() != focused)
-        setFocusedRow(reached->index(), modifiers, 64);
+        setFocusedRow(reached->index(), modifiers, GridEditorRepository::KeyboardRowMove);
 }
 
 void GridTableView::moveColumn(bool forwards, Qt::KeyboardModifiers modifiers)
@@ -1741,72 +1747,15 @@ GridEditorRepositoryBase *GridTableView::createEditorRepository(GridTableColumn 
     if (first && model)
         flags = model->flags(model->index(first->modelRow(), binding->column(), controller->rootIndex()));
 
-    GridEditorRepositoryBase *repository = nullptr;
-    bool checkBox = false;
     const int type = column->editorType();
-    switch (type) {
-    case 0: {
-        QVariant value;
+    GridEditorChoice choice = GridEditorChoice::forType(type);
+    if (type == AutomaticEditorType) {
+        QVariant firstValue;
         if (first)
-            binding->getValue(first, Qt::EditRole, value);
-        int summaries = 8;
-        switch (int(value.type())) {
-        case QVariant::Bool:
-            checkBox = true;
-            summaries = 15;
-            break;
-        case QVariant::Int:
-        case QVariant::UInt:
-        case QVariant::LongLong:
-        case QVariant::ULongLong:
-        case QVariant::Double:
-            repository = new GridNumericEditorRepository(this);
-            summaries = 31;
-            break;
-        case QVariant::Char:
-        case QVariant::Date:
-        case QVariant::DateTime:
-            summaries = 14;
-            break;
-        case QVariant::Time:
-            summaries = 31;
-            break;
-        default:
-            break;
-        }
-        binding->setSummaryTypes(summaries);
-        break;
+            binding->getValue(first, Qt::EditRole, firstValue);
+        choice = GridEditorChoice::forValue(firstValue);
     }
-    case 4:
-        repository = new GridNumericEditorRepository(this);
-        binding->setSummaryTypes(31);
-        break;
-    case 5:
-        checkBox = true;
-        break;
-    case 8:
-    case 10:
-        binding->setSummaryTypes(14);
-        break;
-    case 9:
-        binding->setSummaryTypes(31);
-        break;
-    default:
-        binding->setSummaryTypes(8);
-        break;
-    }
-    if (checkBox) {
-        auto *checkRepository = new GridCheckBoxEditorRepository(this);
-        if (flags & Qt::ItemIsAutoTristate) {
-            checkRepository->setTristate(true);
-            binding->setDisplayRole(Qt::CheckStateRole);
-            binding->setEditRole(Qt::CheckStateRole);
-        }
-        repository = checkRepository;
-    }
-    // Kinds without an editor of their own yet are served by the string editor.
-    if (!repository)
-        repository = new GridStringEditorRepository(this);
+    GridEditorRepositoryBase *repository = choice.createRepository(this, binding, flags);
     repository->setEnabled(flags & Qt::ItemIsEnabled);
     repository->setEditable(flags & Qt::ItemIsEditable);
     repository->setAlignment(column->textAlignment());

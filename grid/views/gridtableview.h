@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridviewbase.h"
+#include "tvlexport.h"
 
 #include <QFont>
 #include <QList>
@@ -37,7 +38,7 @@ class SummaryTextEventArgs;
 // row graphics; cells are painted and edited by each column's editor.
 //
 // Made by create(), which runs the constructor and then createGraphics().
-class GridTableView : public GridViewBase
+class TVL_EXPORT GridTableView : public GridViewBase
 {
     Q_OBJECT
 
@@ -75,9 +76,8 @@ public:
     GridModelRow *rowByIndex(int index) const;
     bool isLoadingLayout() const { return m_loadingLayout; }
 
-    // Focus and selection. Triggers are the activation bits of the column's
-    // repository: 1 and 2 click, 4 and 8 press, 16 and 32 double click (on a
-    // cell without and with the focus), 64 a keyboard row move, 128 Return.
+    // Focus and selection. A trigger is one GridEditorRepository::ActivationTrigger,
+    // matched against the column repository's activation policy.
     // False when the cell could not be left (its value was refused) or editing
     // could not start.
     bool setFocusedCell(int rowIndex, int columnIndex, Qt::KeyboardModifiers modifiers, int trigger);
@@ -167,7 +167,7 @@ public:
     virtual int rowLineCount() const;
 
     // Keyboard moves of the focus, with the keys' modifiers. Row moves pass
-    // the edit trigger 64; Up above the first and Down below the last row add
+    // the trigger KeyboardRowMove; Up above the first and Down below the last row add
     // a new row where the new-item row is placed, and leave one being added.
     virtual void movePageUp(Qt::KeyboardModifiers modifiers);
     virtual void movePageDown(Qt::KeyboardModifiers modifiers);

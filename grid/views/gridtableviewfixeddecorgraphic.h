@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridgraphicprimitive.h"
+#include "tvlexport.h"
 
 namespace Tavlon {
 
@@ -8,7 +9,7 @@ class GridTableView;
 
 // The separators drawn beside the fixed columns, over the header and the
 // rows; it lies over the whole view and lets the mouse through.
-class GridTableViewFixedDecorGraphic : public GridGraphicPrimitive
+class TVL_EXPORT GridTableViewFixedDecorGraphic : public GridGraphicPrimitive
 {
 public:
     GridTableViewFixedDecorGraphic(GridTableView *view, GridGraphicPrimitive *parent);

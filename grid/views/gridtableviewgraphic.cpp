@@ -1,5 +1,6 @@
 #include "gridtableviewgraphic.h"
 
+#include "grideditorrepository.h"
 #include "gridgraphicprimitivescrollbar.h"
 #include "gridgraphicsite.h"
 #include "gridmodelcontroller.h"
@@ -89,16 +90,16 @@ void GridTableViewGraphic::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
         // An editor active whenever its cell has the focus stays open.
         if (m_view->isEditing()) {
-            if (!m_view->isEditTrigger(0x100))
+            if (!m_view->isEditTrigger(GridEditorRepository::AlwaysActive))
                 m_view->stopEditing();
-        } else if (m_view->isEditTrigger(128)) {
+        } else if (m_view->isEditTrigger(GridEditorRepository::ReturnKey)) {
             m_view->startEditing();
         }
         break;
     case Qt::Key_Escape:
         if (m_view->isAddingNewRow())
             m_view->cancelNewRow();
-        else if (!m_view->isEditTrigger(0x100))
+        else if (!m_view->isEditTrigger(GridEditorRepository::AlwaysActive))
             m_view->cancelEditing();
         // Left to the window as well, which may close a dialog on it.
         event->ignore();
@@ -147,7 +148,7 @@ void GridTableViewGraphic::layoutRowsArea()
         return;
     GridTableVirtualRow *newRow = engine->newRow();
     const int place = m_view->options()->newRowPlace();
-    if (place != 1 && place != 2) {
+    if (place != GridTableViewOptions::NewRowOnTop && place != GridTableViewOptions::NewRowAtBottom) {
         engine->hideNewRow();
         newRow->setRect(QRect(), false);
         return;
@@ -158,7 +159,7 @@ void GridTableViewGraphic::layoutRowsArea()
     const int left = m_view->quickButtonWidth();
     const int right = contentSize().width() - 1;
     QRect rect;
-    if (place == 1) {
+    if (place == GridTableViewOptions::NewRowOnTop) {
         const int top = header->geometry().bottom() + 1;
         rect = QRect(QPoint(left, top), QPoint(right, top + height - 1));
     } else {
@@ -193,7 +194,7 @@ void GridTableViewGraphic::updateScrollBars()
     bool showHorizontal = false;
     int verticalRange = 0;
     int verticalStep = RowScrollUnit;
-    if (m_view->options()->scrollRowMode() == 1) {
+    if (m_view->options()->scrollRowMode() == GridViewOptions::ScrollByPixels) {
         const int h = m_view->contentHeight();
         int t = h <= g ? 0 : (h > g + barHeight ? 1 : -1);
         if (verticalScrollBarPolicy() == Always)
@@ -260,7 +261,7 @@ void GridTableViewGraphic::horizontalScrolled(int x)
 
 void GridTableViewGraphic::verticalScrolled(int)
 {
-    if (m_view->options()->scrollRowMode() == 1 || m_view->options()->isImmediateScroll()) {
+    if (m_view->options()->scrollRowMode() == GridViewOptions::ScrollByPixels || m_view->options()->isImmediateScroll()) {
         updateYScrollByTimeout();
         return;
     }

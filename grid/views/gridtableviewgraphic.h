@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridviewgraphic.h"
+#include "tvlexport.h"
 
 class QTimer;
 
@@ -13,7 +14,7 @@ class GridTableView;
 // horizontally by pixels and the rows vertically by whole rows (20 scroll
 // units each) or by pixels. A vertical scroll by whole rows lays the rows
 // out 25 ms later, so that dragging the bar does not lay out every step.
-class GridTableViewGraphic : public GridViewGraphic
+class TVL_EXPORT GridTableViewGraphic : public GridViewGraphic
 {
     Q_OBJECT
 

@@ -132,7 +132,7 @@ void GridTableViewOptions::setMinimumGroupRowHeight(int height)
 void GridTableViewOptions::setAppearanceStyle(int style)
 {
     m_appearanceStyle = style;
-    if (style == 1) {
+    if (style == FlatAppearance) {
         m_gridLines = 2;
         setGridLineColor(QColor(QStringLiteral("#E3EFFF")));
         m_alternatingRows = false;

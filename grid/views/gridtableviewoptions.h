@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gridviewoptions.h"
+#include "tvlexport.h"
 
 #include <QBrush>
 #include <QColor>
@@ -18,9 +19,19 @@ class GridTableView;
 // separators, appearance, cell and group palettes, footers, the new-item
 // row, selection, row height, menus and scrolling. Made by the view's
 // createOptions() and owned by the view.
-class GridTableViewOptions : public GridViewOptions
+class TVL_EXPORT GridTableViewOptions : public GridViewOptions
 {
+    Q_OBJECT
+
 public:
+    // Layouts store these numbers, which stay as they are.
+    enum AppearanceStyle { StandardAppearance = 0, FlatAppearance = 1 };
+    Q_ENUM(AppearanceStyle)
+    enum NewRowPlace { NoNewRow = 0, NewRowOnTop = 1, NewRowAtBottom = 2 };
+    Q_ENUM(NewRowPlace)
+    enum SelectionMode { SingleRowSelection = 0, SingleCellSelection = 1, MultiRowSelection = 2, MultiCellSelection = 3 };
+    Q_ENUM(SelectionMode)
+
     explicit GridTableViewOptions(GridTableView *view);
     ~GridTableViewOptions() override;
 
@@ -84,7 +95,7 @@ public:
     int minimumGroupRowHeight() const { return m_minimumGroupRowHeight; }
     void setMinimumGroupRowHeight(int height);
 
-    // 0 standard; 1 a fixed-colour look with horizontal lines only.
+    // An AppearanceStyle; the flat one has fixed colours and horizontal lines only.
     int appearanceStyle() const { return m_appearanceStyle; }
     void setAppearanceStyle(int style);
     // Stored and returned only.
@@ -104,18 +115,24 @@ public:
     void setFooterVisible(bool visible);
     bool isGroupFootersVisible() const { return m_groupFootersVisible; }
     void setGroupFootersVisible(bool visible);
-    // 0 no new-item row, 1 at the top, 2 at the bottom.
+    // A NewRowPlace.
     int newRowPlace() const { return m_newRowPlace; }
     void setNewRowPlace(int place);
     const QString &newRowText() const { return m_newRowText; }
     void setNewRowText(const QString &text) { m_newRowText = text; }
 
-    // 0 single row, 1 single cell, 2 multiple rows, 3 multiple cells.
+    // A SelectionMode.
     int selectionMode() const { return m_selectionMode; }
     void setSelectionMode(int mode) { m_selectionMode = mode; }
-    bool isMultiSelection() const { return m_selectionMode == 2 || m_selectionMode == 3; }
-    // Whole rows (modes 0 and 2) rather than cells are selected.
-    bool isRowSelection() const { return m_selectionMode == 0 || m_selectionMode == 2; }
+    bool isMultiSelection() const
+    {
+        return m_selectionMode == MultiRowSelection || m_selectionMode == MultiCellSelection;
+    }
+    // Whole rows rather than cells are selected.
+    bool isRowSelection() const
+    {
+        return m_selectionMode == SingleRowSelection || m_selectionMode == MultiRowSelection;
+    }
 
     // The focused row is drawn with the style's item-view panel.
     bool isFocusedRowPanelVisible() const { return m_focusedRowPanelVisible; }
@@ -164,16 +181,16 @@ private:
     bool m_alternatingRows = true;
     int m_minimumHeaderHeight = -1;
     int m_minimumGroupRowHeight = 0;
-    int m_appearanceStyle = 0;
+    int m_appearanceStyle = StandardAppearance;
     int m_reservedStyle = 0;
     QPalette m_cellPalette;
     QFont m_cellFont;
     mutable QMap<int, QPalette> m_groupPalettes;
     bool m_footerVisible = false;
     bool m_groupFootersVisible = false;
-    int m_newRowPlace = 0;
+    int m_newRowPlace = NoNewRow;
     QString m_newRowText;
-    int m_selectionMode = 0;
+    int m_selectionMode = SingleRowSelection;
     bool m_focusedRowPanelVisible = false;
     bool m_rowAutoHeight = false;
     int m_newRowOpacityFixed = 0;

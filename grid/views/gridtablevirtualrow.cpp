@@ -148,7 +148,7 @@ void GridTableVirtualRow::layout()
     if (m_type != Free && r.left() > 0) {
         QRect button(QPoint(0, r.top()), QPoint(r.left() - 1, r.bottom()));
         if (m_type == NewItemRow) {
-            if (place == 1)
+            if (place == GridTableViewOptions::NewRowOnTop)
                 button.setBottom(button.bottom() - NewRowDelimiter);
             else
                 button.setTop(button.top() + NewRowDelimiter);
@@ -169,7 +169,7 @@ void GridTableVirtualRow::layout()
         if (m_type == NewItemRow) {
             QRect prompt = r;
             QRect delimiter;
-            if (place == 1) {
+            if (place == GridTableViewOptions::NewRowOnTop) {
                 prompt.setBottom(prompt.bottom() - NewRowDelimiter);
                 delimiter = QRect(0, prompt.bottom() + 1, r.right() + 1, NewRowDelimiter);
             } else {

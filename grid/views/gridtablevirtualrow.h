@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QRect>
 
 namespace Tavlon {
@@ -23,7 +25,7 @@ class GridVirtualTableEngine;
 // view row bound to it. It keeps what it read at binding time (view index,
 // model row), so it never touches a view row the controller has laid out
 // again since.
-class GridTableVirtualRow
+class TVL_EXPORT GridTableVirtualRow
 {
 public:
     enum Type { Free = 0, NewItemRow = 1, DataRow = 2, GroupRow = 3, GroupFooter = 4 };

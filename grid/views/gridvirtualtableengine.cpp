@@ -201,7 +201,7 @@ bool GridVirtualTableEngine::addItem(GridModelRow *row, bool isFooter)
     if (!m_firstLaidOutRow)
         m_firstLaidOutRow = row;
     if (!m_lastVisibleRow) {
-        const bool pixels = m_view->options()->scrollRowMode() == 1;
+        const bool pixels = m_view->options()->scrollRowMode() == GridViewOptions::ScrollByPixels;
         if (pixels ? m_remaining + m_offset <= 0 : m_remaining + m_offset - h <= 0)
             m_lastVisibleRow = row;
     }
@@ -365,7 +365,7 @@ void GridVirtualTableEngine::endLayout()
     if (focusRow && !m_view->isUpdating() && !m_view->isEditing()) {
         auto *column = qobject_cast<GridTableColumn *>(m_view->column(controller->focusedColumn()));
         GridEditorRepositoryBase *repository = column ? column->editorRepository() : nullptr;
-        if (repository && (repository->editorActivationPolicy() & 0x100)) {
+        if (repository && (repository->editorActivationPolicy() & GridEditorRepository::AlwaysActive)) {
             bool started = false;
             m_view->startCellEditing(controller->focusedRowIndex(), controller->focusedColumn(), &started);
             if (started)
@@ -382,7 +382,7 @@ void GridVirtualTableEngine::endLayout()
             m_pulseRow->setOpacity(m_savedOpacity);
             updateNewRowOpacity();
         }
-    } else if (m_view->options()->newRowPlace() != 0) {
+    } else if (m_view->options()->newRowPlace() != GridTableViewOptions::NoNewRow) {
         layoutNewRow(nullptr);
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tvlexport.h"
+
 #include <QObject>
 #include <QRect>
 
@@ -25,7 +27,7 @@ class GridTableVirtualRow;
 //
 // Slots keep their addresses for the life of the engine; a pass allocates
 // nothing unless the rows area has grown.
-class GridVirtualTableEngine : public QObject
+class TVL_EXPORT GridVirtualTableEngine : public QObject
 {
     Q_OBJECT
 

@@ -79,12 +79,12 @@ void tst_TavlonDemo::cleanup()
 void tst_TavlonDemo::sortEditAndAddThroughTheGrid()
 {
     QCOMPARE(model()->rowCount(), 5000);
-    QCOMPARE(column(ProductModel::Price)->sortOrder(), 1);
+    QCOMPARE(column(ProductModel::Price)->sortOrder(), int(GridSortEntry::Descending));
 
     // A click on the Product header sorts by it alone, the greatest first.
     click(column(ProductModel::Product)->columnGraphic());
-    QCOMPARE(column(ProductModel::Product)->sortOrder(), 1);
-    QCOMPARE(column(ProductModel::Price)->sortOrder(), 0);
+    QCOMPARE(column(ProductModel::Product)->sortOrder(), int(GridSortEntry::Descending));
+    QCOMPARE(column(ProductModel::Price)->sortOrder(), int(GridSortEntry::NoSort));
     for (int i = 1; i < 50; ++i) {
         const QString before = value(modelRowAt(i - 1), ProductModel::Product).toString();
         const QString after = value(modelRowAt(i), ProductModel::Product).toString();

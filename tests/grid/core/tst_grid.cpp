@@ -20,6 +20,8 @@ private slots:
     void metaObject();
     void viewTypeWithoutAViewKind_data();
     void viewTypeWithoutAViewKind();
+    void registeredViewTypeMakesItsView();
+    void tableViewIsRegisteredByTheLibrary();
     void setViewInstallsTheRootAndBothBarsAsNeeded();
     void setViewReplacesAnInstalledView();
     void layoutCallsReachTheView();
@@ -84,18 +86,60 @@ void tst_Grid::viewTypeWithoutAViewKind()
     QVERIFY(regionContainsColor(renderWidget(&grid), QRect(10, 30, 180, 20), Qt::gray));
 }
 
+namespace {
+Grid *factoryGrid = nullptr;
+GridViewBase *factoryView = nullptr;
+GridViewBase *makeRecordingView(Grid *grid)
+{
+    factoryGrid = grid;
+    factoryView = RecordingView::create(grid);
+    return factoryView;
+}
+} // namespace
+
+void tst_Grid::registeredViewTypeMakesItsView()
+{
+    const int type = 7;
+    Grid::registerViewType(type, makeRecordingView);
+    Grid grid;
+    grid.resize(200, 80);
+    grid.setViewType(type);
+    QCOMPARE(factoryGrid, &grid);
+    QVERIFY(factoryView);
+    QCOMPARE(grid.view(), factoryView);
+    QCOMPARE(int(grid.viewType()), type);
+    QCOMPARE(grid.rootPrimitive(), factoryView->viewGraphic());
+
+    QPointer<QObject> old(factoryView);
+    Grid::registerViewType(type, nullptr);
+    grid.setViewType(type);
+    QVERIFY(old.isNull());
+    QCOMPARE(grid.view(), nullptr);
+    QCOMPARE(grid.rootPrimitive(), nullptr);
+}
+
+// The grid's layer cannot name the table view; a program that links the library gets it all the same.
+void tst_Grid::tableViewIsRegisteredByTheLibrary()
+{
+    Grid grid;
+    grid.setViewType(Grid::TableView);
+    QVERIFY(grid.view());
+    QCOMPARE(QByteArray(grid.view()->metaObject()->className()), QByteArrayLiteral("Tavlon::GridTableView"));
+    QCOMPARE(grid.rootPrimitive(), grid.view()->viewGraphic());
+}
+
 void tst_Grid::setViewInstallsTheRootAndBothBarsAsNeeded()
 {
     Grid grid;
     grid.resize(300, 200);
     RecordingView *view = RecordingView::create(&grid);
-    view->options()->setScrollBars(0);
+    view->options()->setScrollBars(GridViewOptions::NoScrollBars);
     grid.setView(view);
     QCOMPARE(grid.view(), view);
     QCOMPARE(grid.view<GridViewBase>(), view);
     QCOMPARE(grid.rootPrimitive(), view->viewGraphic());
     QCOMPARE(view->viewGraphic()->geometry(), QRect(0, 0, 300, 200));
-    QCOMPARE(view->options()->scrollBars(), 4);
+    QCOMPARE(view->options()->scrollBars(), int(GridViewOptions::ScrollBarsAsNeeded));
     QCOMPARE(grid.property("view").value<GridViewBase *>(), view);
 }
 

@@ -77,8 +77,8 @@ const QList<Setter> &setters()
             [](GridEditorRepository &r) { r.setEditable(false); }},
         {"transparentBackground", [](GridEditorRepository &r) { r.setTransparentBackground(true); },
             [](GridEditorRepository &r) { r.setTransparentBackground(false); }},
-        {"editorActivationPolicy", [](GridEditorRepository &r) { r.setEditorActivationPolicy(0xB8); },
-            [](GridEditorRepository &r) { r.setEditorActivationPolicy(0x100); }},
+        {"editorActivationPolicy", [](GridEditorRepository &r) { r.setEditorActivationPolicy(GridEditorRepository::DefaultActivation); },
+            [](GridEditorRepository &r) { r.setEditorActivationPolicy(GridEditorRepository::AlwaysActive); }},
         {"permanentEditor", [](GridEditorRepository &r) { r.setPermanentEditor(false); },
             [](GridEditorRepository &r) { r.setPermanentEditor(true); }},
         {"autoSelect", [](GridEditorRepository &r) { r.setAutoSelect(false); },
@@ -133,7 +133,7 @@ void tst_GridEditor::newRepositoryDefaults()
     QVERIFY(repository.isEnabled());
     QVERIFY(repository.isEditable());
     QVERIFY(repository.isTransparentBackground());
-    QCOMPARE(repository.editorActivationPolicy(), 0xB8);
+    QCOMPARE(repository.editorActivationPolicy(), int(GridEditorRepository::DefaultActivation));
     QVERIFY(!repository.isPermanentEditor());
     QVERIFY(!repository.isAutoSelect());
     QVERIFY(repository.isToolTipOnElidedText());

@@ -1,4 +1,5 @@
 #include "controllertesttools.h"
+#include "gridsortentry.h"
 #include "testsupport.h"
 
 #include "gridmodelfilter.h"
@@ -115,14 +116,14 @@ void tst_GridFocusSelection::focusFollowsModelRowThroughResort()
     VectorTableModel *model = makeKeyModel({3, 1, 2, 5, 4}, this);
     GridModelController controller(nullptr);
     controller.setModel(model);
-    controller.setSortColumn(0, -1, 2);
+    controller.setSortColumn(0, -1, GridSortEntry::Ascending);
     controller.reset();
     QCOMPARE(modelRowsShown(controller), QVector<int>({1, 2, 0, 4, 3}));
     controller.setFocusedRowIndex(1);
     controller.setFocusedColumn(1);
     QCOMPARE(controller.focusedRow()->modelRow(), 2);
 
-    controller.setSortColumn(0, -1, 1);
+    controller.setSortColumn(0, -1, GridSortEntry::Descending);
     controller.reset();
     QCOMPARE(modelRowsShown(controller), QVector<int>({3, 4, 0, 2, 1}));
     QCOMPARE(controller.focusedRowIndex(), 3);
@@ -173,7 +174,7 @@ void tst_GridFocusSelection::lostFocus()
     GridModelController controller(nullptr);
     controller.setModel(model);
     if (grouped) {
-        controller.setGroupColumn(0, -1, 2);
+        controller.setGroupColumn(0, -1, GridSortEntry::Ascending);
         controller.reset();
         controller.expandAll();
     }
@@ -199,7 +200,7 @@ void tst_GridFocusSelection::focusOnGroupRowStaysWhenExpanded()
     VectorTableModel *model = makeTextModel({{"A"}, {"B"}, {"B"}}, 1, this);
     GridModelController controller(nullptr);
     controller.setModel(model);
-    controller.setGroupColumn(0, -1, 2);
+    controller.setGroupColumn(0, -1, GridSortEntry::Ascending);
     controller.reset();
     controller.setFocusedRowIndex(1);
     QVERIFY(controller.expandGroup(findGroup(controller, "B")));
@@ -213,7 +214,7 @@ void tst_GridFocusSelection::collapsingMovesFocusAndRangeEnds()
     VectorTableModel *model = makeTextModel({{"A"}, {"A"}, {"B"}, {"B"}}, 1, this);
     GridModelController controller(nullptr);
     controller.setModel(model);
-    controller.setGroupColumn(0, -1, 2);
+    controller.setGroupColumn(0, -1, GridSortEntry::Ascending);
     controller.reset();
     controller.expandAll();
     QCOMPARE(viewRows(controller), QStringList({"G0 A+", "D 0", "D 1", "G0 B+", "D 2", "D 3"}));
@@ -242,8 +243,8 @@ void tst_GridFocusSelection::collapsingOuterGroupMovesNestedGroupRowIndex()
     VectorTableModel *model = makeTextModel({{"A", "x"}, {"A", "y"}, {"B", "x"}}, 2, this);
     GridModelController controller(nullptr);
     controller.setModel(model);
-    controller.setGroupColumn(0, -1, 2);
-    controller.setGroupColumn(1, -1, 2);
+    controller.setGroupColumn(0, -1, GridSortEntry::Ascending);
+    controller.setGroupColumn(1, -1, GridSortEntry::Ascending);
     controller.reset();
     controller.expandAll();
     QCOMPARE(viewRows(controller), QStringList({"G0 A+", "G1 x+", "D 0", "G1 y+", "D 1", "G0 B+", "G1 x+", "D 2"}));
@@ -259,7 +260,7 @@ void tst_GridFocusSelection::focusedGroupRowIsNotReexpanded()
     VectorTableModel *model = makeTextModel({{"A", "1"}, {"B", "2"}, {"A", "3"}}, 2, this);
     GridModelController controller(nullptr);
     controller.setModel(model);
-    controller.setGroupColumn(0, -1, 2);
+    controller.setGroupColumn(0, -1, GridSortEntry::Ascending);
     controller.reset();
     controller.setFocusedRowIndex(0);
     QVERIFY(controller.focusedRow()->isGroupRow());
@@ -275,8 +276,8 @@ void tst_GridFocusSelection::focusedDataRowOpensItsNewGroup()
     VectorTableModel *model = makeTextModel({{"A", "x"}, {"B", "y"}}, 2, this);
     GridModelController controller(nullptr);
     controller.setModel(model);
-    controller.setGroupColumn(0, -1, 2);
-    controller.setGroupColumn(1, -1, 2);
+    controller.setGroupColumn(0, -1, GridSortEntry::Ascending);
+    controller.setGroupColumn(1, -1, GridSortEntry::Ascending);
     controller.reset();
     controller.expandAll();
     controller.setFocusedRowIndex(2);
@@ -293,13 +294,13 @@ void tst_GridFocusSelection::focusedGroupRowFollowsItsGroup()
     VectorTableModel *model = makeTextModel({{"A", "1"}, {"B", "2"}, {"B", "3"}}, 2, this);
     GridModelController controller(nullptr);
     controller.setModel(model);
-    controller.setGroupColumn(0, -1, 2);
-    controller.setSortColumn(1, -1, 2);
+    controller.setGroupColumn(0, -1, GridSortEntry::Ascending);
+    controller.setSortColumn(1, -1, GridSortEntry::Ascending);
     controller.reset();
     controller.setFocusedRowIndex(1);
     QCOMPARE(controller.focusedRow()->modelRow(), 1);
     // Sorted the other way, row 2 now starts the group.
-    controller.setSortColumn(1, -1, 1);
+    controller.setSortColumn(1, -1, GridSortEntry::Descending);
     controller.reset();
     QCOMPARE(controller.focusedRowIndex(), 1);
     QCOMPARE(controller.focusedRow()->modelRow(), 2);
@@ -568,7 +569,7 @@ void tst_GridFocusSelection::persistentIndexCopiesRegister()
     assigned = index;
     QCOMPARE(assigned.controller(), &controller);
 
-    controller.setSortColumn(0, -1, 2);
+    controller.setSortColumn(0, -1, GridSortEntry::Ascending);
     controller.reset();
     // Every copy was re-anchored to model row 0, now the last row.
     QCOMPARE(controller.rowIndexOf(&index), 2);

@@ -1,4 +1,5 @@
 #include "controllertesttools.h"
+#include "gridsortentry.h"
 #include "testsupport.h"
 
 #include "gridsummary.h"
@@ -20,7 +21,7 @@ void groupBy(GridModelController &controller, QAbstractItemModel *model, int lev
 {
     controller.setModel(model);
     for (int level = 0; level < levels; ++level)
-        controller.setGroupColumn(level, -1, 2);
+        controller.setGroupColumn(level, -1, GridSortEntry::Ascending);
     controller.reset();
 }
 
@@ -227,8 +228,8 @@ void tst_GridGrouping::expansionSurvivesResort()
     QVERIFY(controller.expandGroup(findGroup(controller, "B")));
     QCOMPARE(viewRows(controller), QStringList({"G0 A", "G0 B+", "D 1", "D 3", "G0 C"}));
 
-    controller.setGroupColumn(0, -1, 1);
-    controller.setSortColumn(1, -1, 1);
+    controller.setGroupColumn(0, -1, GridSortEntry::Descending);
+    controller.setSortColumn(1, -1, GridSortEntry::Descending);
     controller.reset();
     QCOMPARE(viewRows(controller), QStringList({"G0 C", "G0 B+", "D 3", "D 1", "G0 A"}));
 }
@@ -415,12 +416,12 @@ void tst_GridGrouping::randomChangesKeepGroupsRowsAndFocus()
     model.appendRows(randomRows(40));
     GridModelController controller(nullptr);
     controller.setModel(&model);
-    controller.setGroupColumn(0, -1, 2);
-    controller.setGroupColumn(1, -1, 1);
-    controller.setSortColumn(2, -1, 2);
+    controller.setGroupColumn(0, -1, GridSortEntry::Ascending);
+    controller.setGroupColumn(1, -1, GridSortEntry::Descending);
+    controller.setSortColumn(2, -1, GridSortEntry::Ascending);
     controller.reset();
-    controller.summary()->setFooterSummary(2, Qt::DisplayRole, 8);
-    controller.summary()->setGroupSummaryAll(2, Qt::DisplayRole, 8);
+    controller.summary()->setFooterSummary(2, Qt::DisplayRole, GridSummary::Count);
+    controller.summary()->setGroupSummaryAll(2, Qt::DisplayRole, GridSummary::Count);
 
     auto idAt = [&](int position) { return model.value(controller.sortedRow(position), 2).toInt(); };
     auto positionOfId = [&](int id) {

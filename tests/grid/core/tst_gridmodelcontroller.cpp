@@ -1,4 +1,5 @@
 #include "countingtablemodel.h"
+#include "gridsortentry.h"
 #include "testsupport.h"
 #include "vectortablemodel.h"
 
@@ -197,7 +198,7 @@ void tst_GridModelController::structuralSignalsReload()
     VectorTableModel *model = makeModel({5, 1, 4, 2, 3}, this);
     GridModelController controller(nullptr);
     controller.setModel(model);
-    controller.setSortColumn(0, -1, 2);
+    controller.setSortColumn(0, -1, GridSortEntry::Ascending);
     controller.reset();
     QCOMPARE(shownTexts(controller), QStringList({"row1", "row3", "row4", "row2", "row0"}));
     QSignalSpy changed(&controller, &GridModelController::changed);
@@ -280,7 +281,7 @@ void tst_GridModelController::setDataInsideUpdateResortsOnceAtEnd()
     VectorTableModel *model = makeModel({10, 20, 30, 40}, this);
     GridModelController controller(nullptr);
     controller.setModel(model);
-    controller.setSortColumn(0, -1, 2);
+    controller.setSortColumn(0, -1, GridSortEntry::Ascending);
     controller.reset();
     QSignalSpy changed(&controller, &GridModelController::changed);
 
@@ -334,7 +335,7 @@ void tst_GridModelController::insertedRowsKeepOwnData()
     VectorTableModel *model = makeModel({30, 10, 20}, this);
     GridModelController controller(nullptr);
     controller.setModel(model);
-    controller.setSortColumn(0, -1, 2);
+    controller.setSortColumn(0, -1, GridSortEntry::Ascending);
     controller.reset();
     QCOMPARE(shownTexts(controller), QStringList({"row1", "row2", "row0"}));
 
@@ -349,7 +350,7 @@ void tst_GridModelController::removalInsideUpdateRebuildsAtEnd()
     VectorTableModel *model = makeModel({4, 3, 2, 1, 0}, this);
     GridModelController controller(nullptr);
     controller.setModel(model);
-    controller.setSortColumn(0, -1, 2);
+    controller.setSortColumn(0, -1, GridSortEntry::Ascending);
     controller.reset();
     QSignalSpy changed(&controller, &GridModelController::changed);
 
@@ -368,7 +369,7 @@ void tst_GridModelController::resetInsideUpdateInsertsOnce()
     VectorTableModel *model = makeModel({1, 2}, this);
     GridModelController controller(nullptr);
     controller.setModel(model);
-    controller.setSortColumn(0, -1, 2);
+    controller.setSortColumn(0, -1, GridSortEntry::Ascending);
     controller.reset();
 
     controller.beginUpdate();

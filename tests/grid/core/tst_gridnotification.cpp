@@ -1,4 +1,5 @@
 #include "testsupport.h"
+#include "gridsortentry.h"
 #include "vectortablemodel.h"
 
 #include "autooverridecursor.h"
@@ -137,7 +138,7 @@ void tst_GridNotification::resetShowsWaitCursorThenRestores()
     VectorTableModel model(1);
     model.appendRows({{2}, {1}});
     GridModelController controller(nullptr);
-    controller.setSortColumn(0, -1, 2);
+    controller.setSortColumn(0, -1, GridSortEntry::Ascending);
     int shapeDuringChange = -1;
     connect(&controller, &GridModelController::changed, this, [&] { shapeDuringChange = overrideShape(); });
 

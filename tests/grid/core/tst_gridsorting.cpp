@@ -210,10 +210,10 @@ void tst_GridSorting::mixedCaseTiesKeepModelOrder()
     model.appendRows({{"abc"}, {"ABC"}, {"abc"}, {"a"}, {"B"}});
     GridModelController controller(nullptr);
     controller.setModel(&model);
-    controller.setSortColumn(0, -1, 2);
+    controller.setSortColumn(0, -1, GridSortEntry::Ascending);
     controller.reset();
     QCOMPARE(sortedRows(controller), QVector<int>({3, 0, 1, 2, 4}));
-    controller.setSortColumn(0, -1, 1);
+    controller.setSortColumn(0, -1, GridSortEntry::Descending);
     controller.reset();
     QCOMPARE(sortedRows(controller), QVector<int>({4, 0, 1, 2, 3}));
     QCOMPARE(controller.compareRows(0, 1), -1);
@@ -225,7 +225,7 @@ void tst_GridSorting::sortingEmptyOrSingleRowsChangesNothing()
     VectorTableModel model(1);
     GridModelController controller(nullptr);
     controller.setModel(&model);
-    controller.setSortColumn(0, -1, 1);
+    controller.setSortColumn(0, -1, GridSortEntry::Descending);
     controller.sortRows(0, -1);
     controller.reset();
     QCOMPARE(controller.sortedRowCount(), 0);
@@ -233,7 +233,7 @@ void tst_GridSorting::sortingEmptyOrSingleRowsChangesNothing()
     model.appendRows({{1}, {3}, {2}});
     controller.clearSortColumns();
     controller.reset();
-    controller.setSortColumn(0, -1, 2);
+    controller.setSortColumn(0, -1, GridSortEntry::Ascending);
     controller.sortRows(1, 1);
     controller.sortRows(2, 1);
     QCOMPARE(sortedRows(controller), QVector<int>({0, 1, 2}));
@@ -244,9 +244,9 @@ void tst_GridSorting::sortingEmptyOrSingleRowsChangesNothing()
 void tst_GridSorting::sortListPositionsAndOrders()
 {
     GridModelController controller(nullptr);
-    controller.setSortColumn(5, -1, 1, true, false);
-    controller.setSortColumn(3, -1, 2);
-    controller.setSortColumn(7, 9, 2);
+    controller.setSortColumn(5, -1, GridSortEntry::Descending, true, false);
+    controller.setSortColumn(3, -1, GridSortEntry::Ascending);
+    controller.setSortColumn(7, 9, GridSortEntry::Ascending);
     auto columns = [&] {
         QVector<int> result;
         for (int i = 0; i < controller.sortEntryCount(); ++i)
@@ -256,19 +256,19 @@ void tst_GridSorting::sortListPositionsAndOrders()
     QCOMPARE(columns(), QVector<int>({5, 3, 7}));
 
     // A changed order keeps the place unless a position is given.
-    controller.setSortColumn(5, -1, 2, false, true);
+    controller.setSortColumn(5, -1, GridSortEntry::Ascending, false, true);
     QCOMPARE(columns(), QVector<int>({5, 3, 7}));
-    QCOMPARE(controller.columnSortOrder(5), 2);
+    QCOMPARE(controller.columnSortOrder(5), int(GridSortEntry::Ascending));
     QVERIFY(!controller.findSortEntry(5)->flagA());
     QVERIFY(controller.findSortEntry(5)->flagB());
-    controller.setSortColumn(7, 0, 1);
+    controller.setSortColumn(7, 0, GridSortEntry::Descending);
     QCOMPARE(columns(), QVector<int>({7, 5, 3}));
-    controller.setSortColumn(5, -1, 0);
+    controller.setSortColumn(5, -1, GridSortEntry::NoSort);
     QCOMPARE(columns(), QVector<int>({7, 3}));
-    QCOMPARE(controller.columnSortOrder(5), 0);
+    QCOMPARE(controller.columnSortOrder(5), int(GridSortEntry::NoSort));
     QCOMPARE(controller.findSortEntry(5), nullptr);
 
-    controller.setGroupColumn(9, -1, 2);
+    controller.setGroupColumn(9, -1, GridSortEntry::Ascending);
     QCOMPARE(columns(), QVector<int>({9, 7, 3}));
     QVERIFY(controller.isGrouped());
     QCOMPARE(controller.groupColumnCount(), 1);
@@ -284,20 +284,20 @@ void tst_GridSorting::sortListPositionsAndOrders()
 void tst_GridSorting::groupingEntryFollowsSortOrder()
 {
     GridModelController controller(nullptr);
-    controller.setGroupColumn(2, -1, 2);
-    controller.setSortColumn(2, -1, 2);
-    controller.setGroupColumn(2, -1, 1);
-    QCOMPARE(controller.columnSortOrder(2), 1);
-    QCOMPARE(controller.columnGroupSortOrder(2), 1);
+    controller.setGroupColumn(2, -1, GridSortEntry::Ascending);
+    controller.setSortColumn(2, -1, GridSortEntry::Ascending);
+    controller.setGroupColumn(2, -1, GridSortEntry::Descending);
+    QCOMPARE(controller.columnSortOrder(2), int(GridSortEntry::Descending));
+    QCOMPARE(controller.columnGroupSortOrder(2), int(GridSortEntry::Descending));
     QCOMPARE(controller.findSortEntry(2), controller.sortEntry(0));
 
-    controller.setSortColumn(2, -1, 2);
-    QCOMPARE(controller.columnGroupSortOrder(2), 2);
-    controller.setSortColumn(2, -1, 0);
-    QCOMPARE(controller.columnGroupSortOrder(2), 1);
-    QCOMPARE(controller.columnSortOrder(2), 1);
+    controller.setSortColumn(2, -1, GridSortEntry::Ascending);
+    QCOMPARE(controller.columnGroupSortOrder(2), int(GridSortEntry::Ascending));
+    controller.setSortColumn(2, -1, GridSortEntry::NoSort);
+    QCOMPARE(controller.columnGroupSortOrder(2), int(GridSortEntry::Descending));
+    QCOMPARE(controller.columnSortOrder(2), int(GridSortEntry::Descending));
     QCOMPARE(controller.sortEntryCount(), 1);
-    QCOMPARE(controller.columnGroupSortOrder(4), 0);
+    QCOMPARE(controller.columnGroupSortOrder(4), int(GridSortEntry::NoSort));
 }
 
 void tst_GridSorting::matchesProxyModel_data()
@@ -401,7 +401,7 @@ void tst_GridSorting::quickSortStackStaysShallow()
     model.appendRows(rows);
     GridModelController controller(nullptr);
     controller.setModel(&model);
-    controller.setSortColumn(0, -1, 2);
+    controller.setSortColumn(0, -1, GridSortEntry::Ascending);
 
     QThread *thread = QThread::create([&] { controller.sortRows(0, controller.sortedRowCount() - 1); });
     thread->setStackSize(256 * 1024);

@@ -1,4 +1,5 @@
 #include "controllertesttools.h"
+#include "gridsortentry.h"
 #include "countingtablemodel.h"
 #include "testsupport.h"
 
@@ -121,10 +122,10 @@ void tst_GridSummary::footerKinds()
 void tst_GridSummary::footerWithoutCalculationIsEmpty()
 {
     GridSummary summary(nullptr);
-    QCOMPARE(summary.footerValue(0)->kind(), 0);
+    QCOMPARE(summary.footerValue(0)->kind(), int(GridSummary::NoSummary));
     QVERIFY(summary.footerText(0).isNull());
     QVERIFY(summary.groupText(nullptr, 0).isNull());
-    QCOMPARE(summary.groupValue(nullptr, 0)->kind(), 0);
+    QCOMPARE(summary.groupValue(nullptr, 0)->kind(), int(GridSummary::NoSummary));
 }
 
 void tst_GridSummary::groupDefinitionsPerGroupingColumn()
@@ -132,16 +133,16 @@ void tst_GridSummary::groupDefinitionsPerGroupingColumn()
     HoleModel *model = makeFixture(this);
     GridModelController controller(nullptr);
     controller.setModel(model);
-    controller.setGroupColumn(Group, -1, 2);
-    controller.setGroupColumn(Inner, -1, 2);
+    controller.setGroupColumn(Group, -1, GridSortEntry::Ascending);
+    controller.setGroupColumn(Inner, -1, GridSortEntry::Ascending);
     controller.reset();
     GridSummary *summary = controller.summary();
-    summary->setGroupSummaryAll(Number, Qt::DisplayRole, 1);
-    summary->setGroupSummaryAll(Nothing, Qt::DisplayRole, 2);
+    summary->setGroupSummaryAll(Number, Qt::DisplayRole, GridSummary::Sum);
+    summary->setGroupSummaryAll(Nothing, Qt::DisplayRole, GridSummary::Minimum);
     // Under the inner grouping column the number column shows nothing, and
     // small numbers are averaged.
-    summary->setGroupSummary(Inner, Number, Qt::DisplayRole, 0);
-    summary->setGroupSummary(Inner, Small, Qt::DisplayRole, 16);
+    summary->setGroupSummary(Inner, Number, Qt::DisplayRole, GridSummary::NoSummary);
+    summary->setGroupSummary(Inner, Small, Qt::DisplayRole, GridSummary::Average);
 
     ModelGroup *a = findGroup(controller, "A");
     ModelGroup *b = findGroup(controller, "B");
@@ -162,7 +163,7 @@ void tst_GridSummary::groupDefinitionsPerGroupingColumn()
     QCOMPARE(inner.size(), 3);
     for (ModelGroup *group : inner) {
         QVERIFY(summary->groupText(group, Number).isNull());
-        QCOMPARE(summary->groupValue(group, Number)->kind(), 0);
+        QCOMPARE(summary->groupValue(group, Number)->kind(), int(GridSummary::NoSummary));
         QCOMPARE(summary->groupText(group, Nothing), QStringLiteral("MIN="));
     }
     QCOMPARE(summary->groupText(inner.at(0), Small), QStringLiteral("AVG=1.5"));
@@ -177,10 +178,10 @@ void tst_GridSummary::groupValuesFollowRegrouping()
     model->appendRows({{"A", 1}, {"B", 2}, {"A", 3}});
     GridModelController controller(nullptr);
     controller.setModel(model);
-    controller.setGroupColumn(0, -1, 2);
+    controller.setGroupColumn(0, -1, GridSortEntry::Ascending);
     controller.reset();
-    controller.summary()->setGroupSummaryAll(1, Qt::DisplayRole, 1);
-    controller.summary()->setFooterSummary(1, Qt::DisplayRole, 1);
+    controller.summary()->setGroupSummaryAll(1, Qt::DisplayRole, GridSummary::Sum);
+    controller.summary()->setFooterSummary(1, Qt::DisplayRole, GridSummary::Sum);
     QCOMPARE(controller.summary()->groupText(findGroup(controller, "A"), 1), QStringLiteral("SUM=4"));
 
     model->setData(model->index(2, 0), "B");
@@ -194,21 +195,21 @@ void tst_GridSummary::definitionLists()
 {
     GridModelController controller(nullptr);
     GridSummary *summary = controller.summary();
-    summary->setFooterSummary(3, Qt::DisplayRole, 1);
-    summary->setFooterSummary(1, Qt::EditRole, 8);
-    summary->setFooterSummary(3, Qt::DisplayRole, 4);
-    summary->setGroupSummary(2, 5, Qt::DisplayRole, 0);
-    summary->setGroupSummaryAll(5, Qt::EditRole, 16);
+    summary->setFooterSummary(3, Qt::DisplayRole, GridSummary::Sum);
+    summary->setFooterSummary(1, Qt::EditRole, GridSummary::Count);
+    summary->setFooterSummary(3, Qt::DisplayRole, GridSummary::Maximum);
+    summary->setGroupSummary(2, 5, Qt::DisplayRole, GridSummary::NoSummary);
+    summary->setGroupSummaryAll(5, Qt::EditRole, GridSummary::Average);
     QCOMPARE(summary->footerDefinitionCount(), 2);
     QCOMPARE(summary->footerDefinition(0).column(), 1);
     QCOMPARE(summary->footerDefinition(0).role(), int(Qt::EditRole));
-    QCOMPARE(summary->footerDefinition(1).kind(), 4);
+    QCOMPARE(summary->footerDefinition(1).kind(), int(GridSummary::Maximum));
     QCOMPARE(summary->footerDefinition(2).column(), -1);
     QCOMPARE(summary->groupDefinitionCount(2), 1);
     QCOMPARE(summary->groupDefinitionCount(7), 0);
-    QCOMPARE(summary->groupDefinition(2, 0).kind(), 0);
+    QCOMPARE(summary->groupDefinition(2, 0).kind(), int(GridSummary::NoSummary));
     QCOMPARE(summary->groupDefinition(2, 0).groupingColumn(), 2);
-    QCOMPARE(summary->groupDefinition(-1, 0).kind(), 16);
+    QCOMPARE(summary->groupDefinition(-1, 0).kind(), int(GridSummary::Average));
     QCOMPARE(summary->groupDefinition(-1, 0).groupingColumn(), -1);
     QCOMPARE(summary->groupDefinition(7, 0).column(), -1);
 }
@@ -221,8 +222,8 @@ void tst_GridSummary::definitionInsideUpdateCalculatesAtEnd()
     controller.setModel(model);
     QSignalSpy calculated(controller.summary(), &GridSummary::calculated);
     controller.summary()->beginUpdate();
-    controller.summary()->setFooterSummary(1, Qt::DisplayRole, 1);
-    controller.summary()->setFooterSummary(0, Qt::DisplayRole, 8);
+    controller.summary()->setFooterSummary(1, Qt::DisplayRole, GridSummary::Sum);
+    controller.summary()->setFooterSummary(0, Qt::DisplayRole, GridSummary::Count);
     QCOMPARE(calculated.count(), 0);
     QVERIFY(controller.summary()->footerText(1).isNull());
     controller.summary()->endUpdate();
@@ -232,7 +233,7 @@ void tst_GridSummary::definitionInsideUpdateCalculatesAtEnd()
 
     // The same inside the controller's update.
     controller.beginUpdate();
-    controller.summary()->setFooterSummary(1, Qt::DisplayRole, 4);
+    controller.summary()->setFooterSummary(1, Qt::DisplayRole, GridSummary::Maximum);
     QCOMPARE(calculated.count(), 1);
     controller.endUpdate();
     QCOMPARE(calculated.count(), 2);
@@ -246,16 +247,16 @@ void tst_GridSummary::noDefinitionsNoSignal()
     GridModelController controller(nullptr);
     QSignalSpy calculated(controller.summary(), &GridSummary::calculated);
     controller.setModel(model);
-    controller.setGroupColumn(0, -1, 2);
+    controller.setGroupColumn(0, -1, GridSortEntry::Ascending);
     controller.reset();
     // Definitions of kind 0 under every grouping column leave nothing to show.
-    controller.summary()->setGroupSummaryAll(0, Qt::DisplayRole, 0);
+    controller.summary()->setGroupSummaryAll(0, Qt::DisplayRole, GridSummary::NoSummary);
     controller.summary()->calculate();
     controller.beginUpdate();
     controller.endUpdate();
     QCOMPARE(calculated.count(), 0);
     // A footer definition counts even with kind 0.
-    controller.summary()->setFooterSummary(0, Qt::DisplayRole, 0);
+    controller.summary()->setFooterSummary(0, Qt::DisplayRole, GridSummary::NoSummary);
     QCOMPARE(calculated.count(), 1);
 }
 
@@ -264,9 +265,9 @@ void tst_GridSummary::expandingDoesNotRecalculate()
     CountingTableModel model(6, 2, [](int row, int column, int) { return column == 0 ? QVariant(row % 2) : row; });
     GridModelController controller(nullptr);
     controller.setModel(&model);
-    controller.setGroupColumn(0, -1, 2);
+    controller.setGroupColumn(0, -1, GridSortEntry::Ascending);
     controller.reset();
-    controller.summary()->setFooterSummary(1, Qt::DisplayRole, 1);
+    controller.summary()->setFooterSummary(1, Qt::DisplayRole, GridSummary::Sum);
     QSignalSpy calculated(controller.summary(), &GridSummary::calculated);
     model.resetCounts();
     controller.expandAll();
@@ -280,7 +281,7 @@ void tst_GridSummary::emptyUpdateKeepsResults()
     CountingTableModel model(1000, 2, [](int row, int, int) { return row; });
     GridModelController controller(nullptr);
     controller.setModel(&model);
-    controller.summary()->setFooterSummary(1, Qt::DisplayRole, 1);
+    controller.summary()->setFooterSummary(1, Qt::DisplayRole, GridSummary::Sum);
     QCOMPARE(controller.summary()->footerText(1), QStringLiteral("SUM=499500"));
     QSignalSpy calculated(controller.summary(), &GridSummary::calculated);
     QSignalSpy changed(&controller, &GridModelController::changed);
@@ -301,7 +302,7 @@ void tst_GridSummary::changesInsideUpdateRecalculateAtEnd()
     CountingTableModel model(3, 2, [](int row, int, int) { return row; });
     GridModelController controller(nullptr);
     controller.setModel(&model);
-    controller.summary()->setFooterSummary(1, Qt::DisplayRole, 1);
+    controller.summary()->setFooterSummary(1, Qt::DisplayRole, GridSummary::Sum);
     QSignalSpy calculated(controller.summary(), &GridSummary::calculated);
     controller.beginUpdate();
     model.setData(model.index(0, 1), 10);

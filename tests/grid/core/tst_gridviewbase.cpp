@@ -1,4 +1,5 @@
 #include "recordingview.h"
+#include "gridsortentry.h"
 
 #include "countingtablemodel.h"
 #include "editoreventargs.h"
@@ -275,18 +276,18 @@ void tst_GridViewBase::setColumnSortOrderRebuildsOnlyOnChange()
     view->setModel(&model, QModelIndex(), true);
     QSignalSpy changed(view->controller(), &GridModelController::changed);
 
-    view->setColumnSortOrder(view->column(0), 2);
+    view->setColumnSortOrder(view->column(0), GridSortEntry::Ascending);
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(view->columnSortOrder(view->column(0)), 2);
+    QCOMPARE(view->columnSortOrder(view->column(0)), int(GridSortEntry::Ascending));
     QCOMPARE(view->controller()->sortedRow(0), 0); // value 0 first when ascending
     QCOMPARE(view->controller()->sortedRow(4), 3); // (3 * 3) % 5 = 4 last
 
-    view->setColumnSortOrder(view->column(0), 2);
+    view->setColumnSortOrder(view->column(0), GridSortEntry::Ascending);
     QCOMPARE(changed.count(), 1);
 
-    view->setColumnSortOrder(view->column(0), 0);
+    view->setColumnSortOrder(view->column(0), GridSortEntry::NoSort);
     QCOMPARE(changed.count(), 2);
-    QCOMPARE(view->columnSortOrder(view->column(0)), 0);
+    QCOMPARE(view->columnSortOrder(view->column(0)), int(GridSortEntry::NoSort));
 }
 
 void tst_GridViewBase::applyColumnGroupIndexSortsAndRebuilds()
@@ -300,13 +301,13 @@ void tst_GridViewBase::applyColumnGroupIndexSortsAndRebuilds()
     view->log.clear();
 
     view->setColumnGroupIndex(view->column(1), 0, false, false);
-    QCOMPARE(view->controller()->columnGroupSortOrder(1), 1);
-    QCOMPARE(view->columnSortOrder(view->column(1)), 1);
+    QCOMPARE(view->controller()->columnGroupSortOrder(1), int(GridSortEntry::Descending));
+    QCOMPARE(view->columnSortOrder(view->column(1)), int(GridSortEntry::Descending));
     QVERIFY(changed.count() >= 1);
     QVERIFY(view->log.contains("columnsChanged"));
 
     view->setColumnGroupIndex(view->column(1), -1, false, false);
-    QCOMPARE(view->controller()->columnGroupSortOrder(1), 0);
+    QCOMPARE(view->controller()->columnGroupSortOrder(1), int(GridSortEntry::NoSort));
     QCOMPARE(view->controller()->groupColumnCount(), 0);
 }
 

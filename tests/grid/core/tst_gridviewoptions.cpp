@@ -1,4 +1,5 @@
 #include "recordingview.h"
+#include "gridsortentry.h"
 
 #include "countingtablemodel.h"
 #include "gridmodelcontroller.h"
@@ -35,11 +36,11 @@ void tst_GridViewOptions::defaults()
     grid.setView(view);
     GridViewOptions *options = view->options();
     QCOMPARE(options->view(), view);
-    QCOMPARE(options->scrollBars(), 4);
+    QCOMPARE(options->scrollBars(), int(GridViewOptions::ScrollBarsAsNeeded));
     QCOMPARE(view->viewGraphic()->horizontalScrollBarPolicy(), 2);
     QCOMPARE(view->viewGraphic()->verticalScrollBarPolicy(), 2);
     QVERIFY(options->isGroupPanelVisible());
-    QCOMPARE(options->scrollRowMode(), 0);
+    QCOMPARE(options->scrollRowMode(), int(GridViewOptions::ScrollByRows));
     QVERIFY(options->isDragScrollEnabled());
     QCOMPARE(options->font(), grid.font());
     QCOMPARE(options->font().pointSize(), 13);
@@ -78,7 +79,7 @@ void tst_GridViewOptions::scrollBars()
     Grid grid;
     RecordingView *view = RecordingView::create(&grid);
     grid.setView(view);
-    view->options()->setScrollBars(3); // a known start for the out-of-range row
+    view->options()->setScrollBars(GridViewOptions::HorizontalScrollBarOnly); // a known start for the out-of-range row
     view->options()->setScrollBars(mode);
     QCOMPARE(view->options()->scrollBars(), mode);
     QCOMPARE(view->viewGraphic()->horizontalScrollBarPolicy(), horizontal);
@@ -106,14 +107,14 @@ void tst_GridViewOptions::sortingOffEmptiesTheSortListWithoutResorting()
         return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant(10 - row) : QVariant();
     });
     view->setModel(&model, QModelIndex(), true);
-    view->setColumnSortOrder(view->column(0), 2); // ascending: rows 3, 2, 1, 0
+    view->setColumnSortOrder(view->column(0), GridSortEntry::Ascending); // ascending: rows 3, 2, 1, 0
     QCOMPARE(view->controller()->sortedRow(0), 3);
     QSignalSpy changed(view->controller(), &GridModelController::changed);
 
     view->options()->setSortingEnabled(false);
     QVERIFY(!view->options()->isSortingEnabled());
     QCOMPARE(view->controller()->sortEntryCount(), 0);
-    QCOMPARE(view->columnSortOrder(view->column(0)), 0);
+    QCOMPARE(view->columnSortOrder(view->column(0)), int(GridSortEntry::NoSort));
     QCOMPARE(view->controller()->sortedRow(0), 3); // the order stays until the next rebuild
     QCOMPARE(changed.count(), 0);
     view->controller()->reset();
@@ -141,11 +142,11 @@ void tst_GridViewOptions::scrollRowModeRelayoutsOnlyOnChange()
     RecordingView *view = RecordingView::create(&grid);
     grid.setView(view);
     view->log.clear();
-    view->options()->setScrollRowMode(0);
+    view->options()->setScrollRowMode(GridViewOptions::ScrollByRows);
     QCOMPARE(view->log, QStringList());
-    view->options()->setScrollRowMode(1);
+    view->options()->setScrollRowMode(GridViewOptions::ScrollByPixels);
     QCOMPARE(view->log, QStringList({"controllerChanged"}));
-    QCOMPARE(view->options()->scrollRowMode(), 1);
+    QCOMPARE(view->options()->scrollRowMode(), int(GridViewOptions::ScrollByPixels));
 }
 
 void tst_GridViewOptions::borderSettersApplyToTheRoot()

@@ -1,4 +1,5 @@
 #include "testsupport.h"
+#include "gridsummary.h"
 #include "vectortablemodel.h"
 
 #include "gridmodelcontroller.h"
@@ -82,7 +83,7 @@ void tst_ModelDataBinding::constructorDefaults()
     QCOMPARE(binding.displayRole(), int(Qt::DisplayRole));
     QCOMPARE(binding.editRole(), int(Qt::EditRole));
     QCOMPARE(binding.summaryRole(), int(Qt::DisplayRole));
-    QCOMPARE(binding.summaryTypes(), 0);
+    QCOMPARE(binding.summaryTypes(), int(GridSummary::NoSummary));
     QCOMPARE(binding.relationMode(), 0);
     QCOMPARE(binding.relationRoot(), QModelIndex());
     QCOMPARE(binding.relationKeyColumn(), -1);
@@ -107,7 +108,7 @@ void tst_ModelDataBinding::settersStoreValues()
     QCOMPARE(binding.displayRole(), int(Qt::ToolTipRole));
     QCOMPARE(binding.editRole(), int(Qt::UserRole + 1));
     QCOMPARE(binding.summaryRole(), int(Qt::EditRole));
-    QCOMPARE(binding.summaryTypes(), 17);
+    QCOMPARE(binding.summaryTypes(), int(GridSummary::Sum | GridSummary::Average));
     QCOMPARE(binding.relationMode(), 2);
     QCOMPARE(binding.relationKeyColumn(), 2);
     QCOMPARE(binding.matchRole(), int(Qt::EditRole));

@@ -1,4 +1,5 @@
 #include "../core/editorfixture.h"
+#include "grideditorrepository.h"
 
 #include "checkedit.h"
 #include "gridcheckboxeditor.h"
@@ -97,7 +98,7 @@ void tst_GridCheckBoxEditor::repositoryDefaults()
     GridCheckBoxEditorRepository repository(f.view);
     QVERIFY(!repository.isTristate());
     QVERIFY(repository.isPermanentEditor());
-    QCOMPARE(repository.editorActivationPolicy(), 0x100);
+    QCOMPARE(repository.editorActivationPolicy(), int(GridEditorRepository::AlwaysActive));
     QCOMPARE(int(repository.alignment()), 0x84);
     QVERIFY(repository.isEnabled());
 

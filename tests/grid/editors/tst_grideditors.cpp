@@ -1,4 +1,5 @@
 #include "../core/editorfixture.h"
+#include "grideditorrepository.h"
 
 #include "checkedit.h"
 #include "editoreventargs.h"
@@ -353,7 +354,7 @@ void tst_GridEditors::stringDefaults()
     QCOMPARE(repository.inputMask(), QString());
     QCOMPARE(repository.echoMode(), int(QLineEdit::Normal));
     QCOMPARE(repository.maxLength(), 32767);
-    QCOMPARE(repository.editorActivationPolicy(), 0xB8);
+    QCOMPARE(repository.editorActivationPolicy(), int(GridEditorRepository::DefaultActivation));
     QVERIFY(!repository.isPermanentEditor());
 
     TestEditorSite site(f.view, 0);

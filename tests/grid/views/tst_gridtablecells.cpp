@@ -1,4 +1,5 @@
 #include "tablefixture.h"
+#include "gridsortentry.h"
 #include "testsupport.h"
 
 #include "effects.h"
@@ -142,7 +143,7 @@ void tst_GridTableCells::selectionHighlightsRowOrCell()
     f.grid.show();
     f.options()->setAlternatingRows(false);
     f.options()->setSelectionMode(mode);
-    f.view->setFocusedCell(2, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(2, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     const QImage image = f.grid.grab().toImage();
     const QColor highlight = cellColor(f, QPalette::Highlight);
     const QColor base = cellColor(f, QPalette::Base);
@@ -176,7 +177,7 @@ void tst_GridTableCells::gridLines()
     f.options()->setAlternatingRows(false);
     f.options()->setGridLineColor(QColor(255, 0, 255));
     f.options()->setGridLines(lines);
-    f.view->setFocusedCell(0, 0, Qt::NoModifier, 0);
+    f.view->setFocusedCell(0, 0, Qt::NoModifier, GridEditorRepository::NoTrigger);
     const QImage image = f.grid.grab().toImage();
     const QColor line(255, 0, 255);
     const QRect cell = siteRect(f.cell(4, 1));
@@ -200,7 +201,7 @@ void tst_GridTableCells::columnWithoutRepositoryPaintsBackgroundAndLines()
     view->options()->setAlternatingRows(false);
     view->options()->setGridLineColor(QColor(255, 0, 255));
     view->requestLayout();
-    view->setFocusedCell(0, 0, Qt::NoModifier, 0);
+    view->setFocusedCell(0, 0, Qt::NoModifier, GridEditorRepository::NoTrigger);
     grid.show();
     const QImage image = grid.grab().toImage();
     auto *cell = view->engine()->findRow(view->controller()->row(4), GridTableVirtualRow::DataRow)->cellGraphic(1);
@@ -254,7 +255,7 @@ void tst_GridTableCells::mouseTriggers()
     f.grid.show();
     f.grid.grab();
     f.column(1)->editorRepository()->setEditorActivationPolicy(policy);
-    f.view->setFocusedCell(onFocus ? 4 : 0, onFocus ? 1 : 0, Qt::NoModifier, 0);
+    f.view->setFocusedCell(onFocus ? 4 : 0, onFocus ? 1 : 0, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QVERIFY(!f.view->isEditing());
     const QPoint point = TableFixture::centerOf(f.cell(4, 1));
     QList<QEvent::Type> events {QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
@@ -280,7 +281,7 @@ void tst_GridTableCells::pressKeepsOneUpdateUntilRelease()
     TableFixture f(10, 3);
     f.grid.show();
     // Sorted, so that the controller lays the changed row out at the end of the update.
-    f.column(0)->setSortOrder(2);
+    f.column(0)->setSortOrder(GridSortEntry::Ascending);
     f.grid.grab();
     GridTableCellGraphic *cell = f.cell(3, 2);
     const QPoint point = TableFixture::centerOf(cell);
@@ -313,7 +314,7 @@ void tst_GridTableCells::messageBoxDuringAPressLeavesNoUpdateOpen()
             errorCode = 1;
             errorReason = QStringLiteral("Not here");
         });
-    f.view->setFocusedCell(2, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(2, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     f.view->startEditing();
     qobject_cast<QLineEdit *>(f.view->editingCell()->widget())->setText(QStringLiteral("refused"));
 
@@ -401,7 +402,7 @@ void tst_GridTableCells::modelDecorationAndFont()
     });
     f.grid.show();
     f.options()->setAlternatingRows(false);
-    f.view->setFocusedCell(0, 0, Qt::NoModifier, 0);
+    f.view->setFocusedCell(0, 0, Qt::NoModifier, GridEditorRepository::NoTrigger);
     GridCellStyleOption option;
     f.cell(3, 1)->initStyleOption(&option);
     const QColor base = cellColor(f, QPalette::Base);
@@ -433,8 +434,8 @@ void tst_GridTableCells::focusRectOnTheFocusedCell()
     QApplication::setActiveWindow(&f.grid);
     f.grid.setFocus();
     QCOMPARE(QApplication::focusWidget(), &f.grid);
-    f.options()->setSelectionMode(1);
-    f.view->setFocusedCell(4, 1, Qt::NoModifier, 0);
+    f.options()->setSelectionMode(GridTableViewOptions::SingleCellSelection);
+    f.view->setFocusedCell(4, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     GridCellStyleOption option;
     f.cell(4, 1)->initStyleOption(&option);
     QVERIFY(option.state & QStyle::State_HasFocus);

@@ -160,7 +160,7 @@ void tst_GridTableColumns::refusedClickChangesNothing()
 void tst_GridTableColumns::appearanceStyleOneClickGroupsByTheColumn()
 {
     TableFixture f(12, 3, sortValues);
-    f.options()->setAppearanceStyle(1);
+    f.options()->setAppearanceStyle(GridTableViewOptions::FlatAppearance);
     f.column(2)->setGroupIndex(0);
     QCOMPARE(f.view->groupColumnCount(), 1);
     f.click(TableFixture::centerOf(f.column(1)->columnGraphic()));

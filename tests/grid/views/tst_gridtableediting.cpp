@@ -65,7 +65,7 @@ void tst_GridTableEditing::onlyAModifiedValueOfAnEnabledRepositoryIsWritten()
     auto *model = new EditTableModel(10, 3);
     TableFixture f(model);
     f.activate();
-    f.view->setFocusedCell(3, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(3, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QVERIFY(f.key(Qt::Key_Return));
     QVERIFY(f.view->isEditing());
     QVERIFY(lineEdit(f.view));
@@ -98,7 +98,7 @@ void tst_GridTableEditing::refusedValueKeepsTheFocusAndTheEditor()
                 errorReason = QStringLiteral("Too short");
             }
         });
-    f.view->setFocusedCell(3, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(3, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     f.key(Qt::Key_Return);
     lineEdit(f.view)->selectAll();
     f.type(QStringLiteral("ab"));
@@ -140,7 +140,7 @@ void tst_GridTableEditing::validationMayChangeTheValue()
     TableFixture f(10, 3);
     connect(f.column(1)->editorRepository(), &GridEditorRepository::validateValue, this,
         [](QVariant &value, int &, QString &) { value = value.toString().toUpper(); });
-    f.view->setFocusedCell(3, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(3, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     f.view->startEditing();
     lineEdit(f.view)->setText(QStringLiteral("shout"));
     QVERIFY(f.view->stopEditing());
@@ -159,7 +159,7 @@ void tst_GridTableEditing::refusedSetDataKeepsEditing()
     auto *model = new EditTableModel(10, 3);
     TableFixture f(model);
     f.activate();
-    f.view->setFocusedCell(3, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(3, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     f.key(Qt::Key_Return);
     lineEdit(f.view)->selectAll();
     f.type(QStringLiteral("kept"));
@@ -193,8 +193,8 @@ void tst_GridTableEditing::returnAndEscapeWithTheDefaultActivation()
     auto *model = new EditTableModel(10, 3);
     TableFixture f(model);
     f.activate();
-    QCOMPARE(f.column(1)->editorRepository()->editorActivationPolicy(), 0xB8);
-    f.view->setFocusedCell(3, 1, Qt::NoModifier, 0);
+    QCOMPARE(f.column(1)->editorRepository()->editorActivationPolicy(), int(GridEditorRepository::DefaultActivation));
+    f.view->setFocusedCell(3, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QVERIFY(!f.view->isEditing());
 
     // Return opens the editor, Escape closes it without writing; Escape is left to the window.
@@ -238,9 +238,9 @@ void tst_GridTableEditing::returnAndEscapeKeepAnActiveEditor()
     f.activate();
     auto *repository = dynamic_cast<GridCheckBoxEditorRepository *>(f.column(0)->editorRepository());
     QVERIFY(repository);
-    QCOMPARE(repository->editorActivationPolicy(), 0x100);
-    f.view->setFocusedCell(2, 1, Qt::NoModifier, 0);
-    f.view->setFocusedCell(2, 0, Qt::NoModifier, 0);
+    QCOMPARE(repository->editorActivationPolicy(), int(GridEditorRepository::AlwaysActive));
+    f.view->setFocusedCell(2, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
+    f.view->setFocusedCell(2, 0, Qt::NoModifier, GridEditorRepository::NoTrigger);
     // The check box is active as soon as its cell has the focus.
     QVERIFY(f.view->isEditing());
     auto *checkBox = f.view->editingCell()->widget()->findChild<QCheckBox *>();
@@ -255,7 +255,7 @@ void tst_GridTableEditing::returnAndEscapeKeepAnActiveEditor()
     QVERIFY(!checkBox->isChecked());
     QCOMPARE(model->setDataCalls, 0);
     // Leaving the cell writes the toggled value.
-    f.view->setFocusedCell(2, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(2, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QVERIFY(!f.view->isEditing());
     QCOMPARE(model->setDataCalls, 1);
     QCOMPARE(model->data(model->index(2, 0)), QVariant(false));
@@ -265,7 +265,7 @@ void tst_GridTableEditing::cellModifiedFollowsTheEditor()
 {
     TableFixture f(10, 3);
     QVERIFY(!f.view->isCellModified());
-    f.view->setFocusedCell(1, 2, Qt::NoModifier, 0);
+    f.view->setFocusedCell(1, 2, Qt::NoModifier, GridEditorRepository::NoTrigger);
     f.view->startEditing();
     QVERIFY(f.view->isEditing());
     QVERIFY(!f.view->isCellModified());

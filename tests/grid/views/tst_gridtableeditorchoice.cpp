@@ -1,8 +1,11 @@
 #include "testsupport.h"
+#include "gridsummary.h"
+#include "gridsortentry.h"
 
 #include "grid.h"
 #include "gridcheckboxeditorrepository.h"
 #include "grideditor.h"
+#include "grideditorchoice.h"
 #include "gridmodelcontroller.h"
 #include "gridmodelrow.h"
 #include "gridnumericeditorrepository.h"
@@ -15,6 +18,8 @@
 #include "modeldatabinding.h"
 
 #include <QDate>
+#include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QStandardItemModel>
 #include <QUrl>
@@ -83,16 +88,22 @@ void tst_GridTableEditorChoice::automaticChoice_data()
     QTest::addColumn<int>("summaries");
     QTest::newRow("Bool") << QVariant(true) << CheckBoxKind << 15;
     QTest::newRow("Int") << QVariant(7) << NumericKind << 31;
+    QTest::newRow("UInt") << QVariant(7u) << NumericKind << 31;
     QTest::newRow("LongLong") << QVariant(qlonglong(7)) << NumericKind << 31;
+    QTest::newRow("ULongLong") << QVariant(qulonglong(7)) << NumericKind << 31;
     QTest::newRow("Double") << QVariant(2.5) << NumericKind << 31;
     QTest::newRow("QChar") << QVariant(QChar('x')) << StringKind << 14;
     QTest::newRow("QStringList") << QVariant(QStringList {"a", "b"}) << StringKind << 8;
+    QTest::newRow("QVariantList") << QVariant(QVariantList {1, 2}) << StringKind << 8;
+    QTest::newRow("QVariantMap") << QVariant(QVariantMap {{"a", 1}}) << StringKind << 8;
     QTest::newRow("QDate") << QVariant(QDate(2020, 1, 2)) << StringKind << 14;
     QTest::newRow("QTime") << QVariant(QTime(10, 11)) << StringKind << 31;
     QTest::newRow("QDateTime") << QVariant(QDateTime(QDate(2020, 1, 2), QTime(3, 4))) << StringKind << 14;
     QPixmap pixmap(4, 4);
     pixmap.fill(Qt::red);
     QTest::newRow("QPixmap") << QVariant(pixmap) << StringKind << 8;
+    QTest::newRow("QImage") << QVariant(pixmap.toImage()) << StringKind << 8;
+    QTest::newRow("QIcon") << QVariant(QIcon(pixmap)) << StringKind << 8;
     QTest::newRow("QString") << QVariant(QStringLiteral("text")) << StringKind << 8;
     QTest::newRow("QUrl") << QVariant(QUrl(QStringLiteral("http://example.org"))) << StringKind << 8;
     QTest::newRow("invalid") << QVariant() << StringKind << 8;
@@ -120,15 +131,20 @@ void tst_GridTableEditorChoice::explicitTypes_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("summaries");
-    QTest::newRow("1 string") << 1 << StringKind << 8;
-    QTest::newRow("2 memo") << 2 << StringKind << 8;
-    QTest::newRow("4 numeric") << 4 << NumericKind << 31;
-    QTest::newRow("6 combo box") << 6 << StringKind << 8;
-    QTest::newRow("8 date-time") << 8 << StringKind << 14;
-    QTest::newRow("9 time") << 9 << StringKind << 31;
-    QTest::newRow("10 date") << 10 << StringKind << 14;
-    QTest::newRow("13 delegate") << 13 << StringKind << 8;
+    QTest::newRow("1 string") << int(StringEditorType) << StringKind << 8;
+    QTest::newRow("2 memo") << int(MemoEditorType) << StringKind << 8;
+    QTest::newRow("3 blob") << int(BlobEditorType) << StringKind << 8;
+    QTest::newRow("4 numeric") << int(NumericEditorType) << NumericKind << 31;
+    QTest::newRow("6 combo box") << int(ComboBoxEditorType) << StringKind << 8;
+    QTest::newRow("7 table") << int(TableEditorType) << StringKind << 8;
+    QTest::newRow("8 date-time") << int(DateTimeEditorType) << StringKind << 14;
+    QTest::newRow("9 time") << int(TimeEditorType) << StringKind << 31;
+    QTest::newRow("10 date") << int(DateEditorType) << StringKind << 14;
+    QTest::newRow("11 picture") << int(PictureEditorType) << StringKind << 8;
+    QTest::newRow("12 picture combo box") << int(PictureComboBoxEditorType) << StringKind << 8;
+    QTest::newRow("13 delegate") << int(DelegateAdapterEditorType) << StringKind << 8;
     QTest::newRow("42") << 42 << StringKind << 8;
+    QTest::newRow("-1") << -1 << StringKind << 8;
 }
 
 void tst_GridTableEditorChoice::explicitTypes()
@@ -149,10 +165,10 @@ void tst_GridTableEditorChoice::explicitCheckBoxKeepsTheSummaryKinds()
     ChoiceFixture f(3);
     f.model.setData(f.model.index(0, 0), 12, Qt::EditRole);
     f.bind();
-    f.column()->dataBinding()->setSummaryTypes(3);
-    f.column()->setEditorType(5);
+    f.column()->dataBinding()->setSummaryTypes(GridSummary::Sum | GridSummary::Minimum);
+    f.column()->setEditorType(CheckBoxEditorType);
     QCOMPARE(kindOf(f.column()->editorRepository()), CheckBoxKind);
-    QCOMPARE(f.column()->dataBinding()->summaryTypes(), 3);
+    QCOMPARE(f.column()->dataBinding()->summaryTypes(), int(GridSummary::Sum | GridSummary::Minimum));
 }
 
 void tst_GridTableEditorChoice::tristateBoolUsesCheckStateRoles()
@@ -212,9 +228,9 @@ void tst_GridTableEditorChoice::firstRowIsViewRowZeroAfterSorting()
         f.model.setData(f.model.index(row, 1), row == 1 ? 9 : row, Qt::EditRole);
     f.bind();
     // Column 1 sorted from the greatest value down puts model row 1 first.
-    f.column(1)->setSortOrder(1);
+    f.column(1)->setSortOrder(GridSortEntry::Descending);
     QCOMPARE(f.view->controller()->row(0)->modelRow(), 1);
-    f.column(0)->setEditorType(0);
+    f.column(0)->setEditorType(AutomaticEditorType);
     QCOMPARE(kindOf(f.column(0)->editorRepository()), CheckBoxKind);
 }
 
@@ -236,7 +252,7 @@ void tst_GridTableEditorChoice::emptyModelChoiceIsMadeAgainOnceARowExists()
 {
     ChoiceFixture f(0, 2);
     f.bind();
-    f.column(1)->setEditorType(4);
+    f.column(1)->setEditorType(NumericEditorType);
     GridEditorRepositoryBase *empty = f.column(0)->editorRepository();
     QCOMPARE(kindOf(empty), StringKind);
     QVERIFY(!empty->isEnabled());

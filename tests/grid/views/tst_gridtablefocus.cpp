@@ -1,4 +1,5 @@
 #include "tablefixture.h"
+#include "gridsortentry.h"
 #include "testsupport.h"
 
 #include "grideditorrepositorybase.h"
@@ -109,10 +110,10 @@ void tst_GridTableFocus::focusSignalsCarryOldAndNew()
         QCOMPARE(sender, f.view);
         log << QStringLiteral("column %1 %2").arg(oldColumn).arg(column);
     });
-    QVERIFY(f.view->setFocusedCell(4, 2, Qt::NoModifier, 0));
+    QVERIFY(f.view->setFocusedCell(4, 2, Qt::NoModifier, GridEditorRepository::NoTrigger));
     QCOMPARE(log, (QStringList {"row 0 4", "column 0 2"}));
     log.clear();
-    QVERIFY(f.view->setFocusedRow(6, Qt::NoModifier, 0));
+    QVERIFY(f.view->setFocusedRow(6, Qt::NoModifier, GridEditorRepository::NoTrigger));
     QCOMPARE(log, (QStringList {"row 4 6"}));
     QCOMPARE(f.view->focusedColumn(), 2);
 }
@@ -122,7 +123,7 @@ void tst_GridTableFocus::sameCellSendsNoSignal()
     TableFixture f(10, 3);
     QSignalSpy rows(f.view, &GridTableView::focusRowChanged);
     QSignalSpy columns(f.view, &GridTableView::focusColumnChanged);
-    QVERIFY(f.view->setFocusedCell(0, 0, Qt::NoModifier, 0));
+    QVERIFY(f.view->setFocusedCell(0, 0, Qt::NoModifier, GridEditorRepository::NoTrigger));
     QCOMPARE(rows.count(), 0);
     QCOMPARE(columns.count(), 0);
 }
@@ -130,13 +131,13 @@ void tst_GridTableFocus::sameCellSendsNoSignal()
 void tst_GridTableFocus::failedEditStartKeepsTheOldColumn()
 {
     TableFixture f(10, 3);
-    f.view->setFocusedCell(2, 0, Qt::NoModifier, 0);
+    f.view->setFocusedCell(2, 0, Qt::NoModifier, GridEditorRepository::NoTrigger);
     // A press that starts editing on a column whose value cannot be read.
-    f.column(1)->editorRepository()->setEditorActivationPolicy(4);
+    f.column(1)->editorRepository()->setEditorActivationPolicy(GridEditorRepository::PressUnfocused);
     f.column(1)->dataBinding()->setColumn(99);
     QSignalSpy rows(f.view, &GridTableView::focusRowChanged);
     QSignalSpy columns(f.view, &GridTableView::focusColumnChanged);
-    QVERIFY(!f.view->setFocusedCell(5, 1, Qt::NoModifier, 4));
+    QVERIFY(!f.view->setFocusedCell(5, 1, Qt::NoModifier, GridEditorRepository::PressUnfocused));
     QCOMPARE(f.view->focusedRowIndex(), 5);
     QCOMPARE(f.view->focusedColumn(), 0);
     QVERIFY(!f.view->isEditing());
@@ -149,8 +150,8 @@ void tst_GridTableFocus::singleModesSelectTheFocusedCell()
     for (int mode : {0, 1}) {
         TableFixture f(10, 3);
         f.options()->setSelectionMode(mode);
-        f.view->setFocusedCell(3, 1, Qt::NoModifier, 0);
-        f.view->setFocusedCell(6, 2, Qt::ShiftModifier, 0);
+        f.view->setFocusedCell(3, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
+        f.view->setFocusedCell(6, 2, Qt::ShiftModifier, GridEditorRepository::NoTrigger);
         QCOMPARE(ranges(f.controller()->pendingSelection()), (QList<Range> {{6, 6, 2, 2}}));
         QVERIFY(f.controller()->committedSelection().isEmpty());
         QVERIFY(f.slotOf(6)->isSelected());
@@ -163,28 +164,28 @@ void tst_GridTableFocus::singleModesSelectTheFocusedCell()
 void tst_GridTableFocus::multipleCellsSelectFromTheAnchor()
 {
     TableFixture f(10, 4);
-    f.options()->setSelectionMode(3);
-    f.view->setFocusedCell(2, 1, Qt::NoModifier, 0);
+    f.options()->setSelectionMode(GridTableViewOptions::MultiCellSelection);
+    f.view->setFocusedCell(2, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QCOMPARE(ranges(f.controller()->pendingSelection()), (QList<Range> {{2, 2, 1, 1}}));
-    f.view->setFocusedCell(4, 3, Qt::ShiftModifier, 0);
+    f.view->setFocusedCell(4, 3, Qt::ShiftModifier, GridEditorRepository::NoTrigger);
     // One range per shown column between the two corners.
     QCOMPARE(ranges(f.controller()->pendingSelection()), (QList<Range> {{2, 4, 1, 1}, {2, 4, 2, 2}, {2, 4, 3, 3}}));
     // The anchor stays with Shift: extending again starts from it.
-    f.view->setFocusedCell(0, 0, Qt::ShiftModifier, 0);
+    f.view->setFocusedCell(0, 0, Qt::ShiftModifier, GridEditorRepository::NoTrigger);
     QCOMPARE(ranges(f.controller()->pendingSelection()), (QList<Range> {{0, 2, 0, 0}, {0, 2, 1, 1}}));
     // Columns are ordered by their sections, not by their indexes.
     f.column(3)->setVisualIndex(0);
-    f.view->setFocusedCell(5, 3, Qt::NoModifier, 0);
-    f.view->setFocusedCell(5, 1, Qt::ShiftModifier, 0);
+    f.view->setFocusedCell(5, 3, Qt::NoModifier, GridEditorRepository::NoTrigger);
+    f.view->setFocusedCell(5, 1, Qt::ShiftModifier, GridEditorRepository::NoTrigger);
     QCOMPARE(ranges(f.controller()->pendingSelection()), (QList<Range> {{5, 5, 3, 3}, {5, 5, 0, 0}, {5, 5, 1, 1}}));
 }
 
 void tst_GridTableFocus::multipleRowsSelectWholeRows()
 {
     TableFixture f(10, 3);
-    f.options()->setSelectionMode(2);
-    f.view->setFocusedCell(1, 1, Qt::NoModifier, 0);
-    f.view->setFocusedCell(3, 2, Qt::ShiftModifier, 0);
+    f.options()->setSelectionMode(GridTableViewOptions::MultiRowSelection);
+    f.view->setFocusedCell(1, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
+    f.view->setFocusedCell(3, 2, Qt::ShiftModifier, GridEditorRepository::NoTrigger);
     QCOMPARE(ranges(f.controller()->pendingSelection()), (QList<Range> {{1, 3, -1, -1}}));
     for (int row = 1; row <= 3; ++row)
         QVERIFY(f.slotOf(row)->isSelected());
@@ -195,12 +196,12 @@ void tst_GridTableFocus::multipleRowsSelectWholeRows()
 void tst_GridTableFocus::controlKeepsSelectedRows()
 {
     TableFixture f(10, 3);
-    f.options()->setSelectionMode(2);
-    f.view->setFocusedCell(1, 1, Qt::NoModifier, 0);
-    f.view->setFocusedCell(3, 1, Qt::ShiftModifier, 0);
-    f.view->setFocusedCell(6, 1, Qt::ControlModifier, 0);
+    f.options()->setSelectionMode(GridTableViewOptions::MultiRowSelection);
+    f.view->setFocusedCell(1, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
+    f.view->setFocusedCell(3, 1, Qt::ShiftModifier, GridEditorRepository::NoTrigger);
+    f.view->setFocusedCell(6, 1, Qt::ControlModifier, GridEditorRepository::NoTrigger);
     QCOMPARE(ranges(f.controller()->committedSelection()), (QList<Range> {{1, 3, -1, -1}}));
-    f.view->setFocusedCell(7, 1, Qt::ShiftModifier, 0);
+    f.view->setFocusedCell(7, 1, Qt::ShiftModifier, GridEditorRepository::NoTrigger);
     QCOMPARE(ranges(f.controller()->pendingSelection()), (QList<Range> {{6, 7, -1, -1}}));
     for (int row : {1, 2, 3, 6, 7})
         QVERIFY(f.slotOf(row)->isSelected());
@@ -210,13 +211,13 @@ void tst_GridTableFocus::controlKeepsSelectedRows()
 void tst_GridTableFocus::controlCommitsTheSelection()
 {
     TableFixture f(10, 3);
-    f.options()->setSelectionMode(3);
-    f.view->setFocusedCell(1, 0, Qt::NoModifier, 0);
-    f.view->setFocusedCell(2, 0, Qt::ShiftModifier, 0);
-    f.view->setFocusedCell(6, 2, Qt::ControlModifier, 0);
+    f.options()->setSelectionMode(GridTableViewOptions::MultiCellSelection);
+    f.view->setFocusedCell(1, 0, Qt::NoModifier, GridEditorRepository::NoTrigger);
+    f.view->setFocusedCell(2, 0, Qt::ShiftModifier, GridEditorRepository::NoTrigger);
+    f.view->setFocusedCell(6, 2, Qt::ControlModifier, GridEditorRepository::NoTrigger);
     // Ctrl keeps what was drawn and moves the anchor.
     QCOMPARE(ranges(f.controller()->committedSelection()), (QList<Range> {{1, 2, 0, 0}}));
-    f.view->setFocusedCell(7, 2, Qt::ShiftModifier, 0);
+    f.view->setFocusedCell(7, 2, Qt::ShiftModifier, GridEditorRepository::NoTrigger);
     QCOMPARE(ranges(f.controller()->committedSelection()), (QList<Range> {{1, 2, 0, 0}}));
     QCOMPARE(ranges(f.controller()->pendingSelection()), (QList<Range> {{6, 7, 2, 2}}));
     QVERIFY(f.slotOf(1)->isCellSelected(0));
@@ -227,13 +228,13 @@ void tst_GridTableFocus::controlCommitsTheSelection()
 void tst_GridTableFocus::controllerChangeSelectsTheFocusedCellAgain()
 {
     TableFixture f(10, 3);
-    f.options()->setSelectionMode(3);
-    f.view->setFocusedCell(2, 0, Qt::NoModifier, 0);
-    f.view->setFocusedCell(5, 2, Qt::ShiftModifier, 0);
+    f.options()->setSelectionMode(GridTableViewOptions::MultiCellSelection);
+    f.view->setFocusedCell(2, 0, Qt::NoModifier, GridEditorRepository::NoTrigger);
+    f.view->setFocusedCell(5, 2, Qt::ShiftModifier, GridEditorRepository::NoTrigger);
     QCOMPARE(f.controller()->pendingSelection().size(), 3);
     // Sorting moves the focused model row; the focus and the selection follow it.
     const int modelRow = f.controller()->focusedRow()->modelRow();
-    f.column(0)->setSortOrder(1);
+    f.column(0)->setSortOrder(GridSortEntry::Descending);
     QCOMPARE(f.controller()->focusedRow()->modelRow(), modelRow);
     const int index = f.view->focusedRowIndex();
     QCOMPARE(ranges(f.controller()->pendingSelection()), (QList<Range> {{index, index, 2, 2}}));
@@ -243,7 +244,7 @@ void tst_GridTableFocus::controllerChangeSelectsTheFocusedCellAgain()
 void tst_GridTableFocus::clicksSelectCellRanges()
 {
     TableFixture f(10, 4);
-    f.options()->setSelectionMode(3);
+    f.options()->setSelectionMode(GridTableViewOptions::MultiCellSelection);
     f.click(TableFixture::centerOf(f.cell(2, 1)));
     QCOMPARE(ranges(f.controller()->pendingSelection()), (QList<Range> {{2, 2, 1, 1}}));
     // Shift: from the anchor to the clicked cell, one range per column.
@@ -286,8 +287,8 @@ void tst_GridTableFocus::singleModesKeepNoAnchor()
     f.click(TableFixture::centerOf(f.cell(5, 2)), Qt::ShiftModifier);
     QCOMPARE(ranges(f.controller()->pendingSelection()), (QList<Range> {{5, 5, 2, 2}}));
     // No anchor is left over: in a multiple mode Shift extends from the focused cell only.
-    f.options()->setSelectionMode(3);
-    f.view->setFocusedCell(7, 0, Qt::ShiftModifier, 0);
+    f.options()->setSelectionMode(GridTableViewOptions::MultiCellSelection);
+    f.view->setFocusedCell(7, 0, Qt::ShiftModifier, GridEditorRepository::NoTrigger);
     QCOMPARE(ranges(f.controller()->pendingSelection()), (QList<Range> {{7, 7, 0, 0}}));
 }
 
@@ -319,11 +320,11 @@ void tst_GridTableFocus::readOnlyColumnTakesTheFocusWithoutEditor()
 {
     TableFixture f(10, 3);
     f.column(1)->editorRepository()->setEditable(false);
-    f.column(1)->editorRepository()->setEditorActivationPolicy(4);
+    f.column(1)->editorRepository()->setEditorActivationPolicy(GridEditorRepository::PressUnfocused);
     bool started = true;
     QVERIFY(f.view->startCellEditing(3, 1, &started));
     QVERIFY(!started);
-    QVERIFY(f.view->setFocusedCell(3, 1, Qt::NoModifier, 4));
+    QVERIFY(f.view->setFocusedCell(3, 1, Qt::NoModifier, GridEditorRepository::PressUnfocused));
     QVERIFY(!f.view->isEditing());
     QCOMPARE(f.view->focusedColumn(), 1);
     // A group row is never edited.
@@ -335,15 +336,15 @@ void tst_GridTableFocus::readOnlyColumnTakesTheFocusWithoutEditor()
 void tst_GridTableFocus::activeEditorFollowsTheFocus()
 {
     TableFixture f(10, 3);
-    // 0x100: the editor is active whenever its cell has the focus.
-    f.column(1)->editorRepository()->setEditorActivationPolicy(0x100);
-    f.view->setFocusedCell(4, 1, Qt::NoModifier, 0);
+    // Always active: the editor is active whenever its cell has the focus.
+    f.column(1)->editorRepository()->setEditorActivationPolicy(GridEditorRepository::AlwaysActive);
+    f.view->setFocusedCell(4, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QVERIFY(f.view->isEditing());
     QCOMPARE(f.view->editingRow(), 4);
     QCOMPARE(f.view->editingCell(), f.cell(4, 1));
     QVERIFY(f.cell(4, 1)->widget());
     QCOMPARE(f.grid.savedFocusPrimitive(), f.cell(4, 1));
-    f.view->setFocusedCell(4, 2, Qt::NoModifier, 0);
+    f.view->setFocusedCell(4, 2, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QVERIFY(!f.view->isEditing());
     QCOMPARE(f.view->editingCell(), nullptr);
     QCOMPARE(f.cell(4, 1)->widget(), nullptr);
@@ -368,7 +369,7 @@ void tst_GridTableFocus::hidingTheEditingColumnCommitsOrCancels()
         connect(f.column(1)->editorRepository(), &GridEditorRepository::validateValue, this,
             [](QVariant &, int &errorCode, QString &) { errorCode = 2; });
     }
-    f.view->setFocusedCell(3, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(3, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     f.view->startEditing();
     qobject_cast<QLineEdit *>(f.view->editingCell()->widget())->setText(QStringLiteral("typed"));
     f.column(1)->setVisible(false);

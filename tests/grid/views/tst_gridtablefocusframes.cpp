@@ -2,6 +2,7 @@
 // grabbed pictures of the grid.
 
 #include "tablefixture.h"
+#include "grideditorrepository.h"
 #include "testsupport.h"
 
 #include "modalguard.h"
@@ -87,7 +88,7 @@ private slots:
 void tst_GridTableFocusFrames::oneFrameAfterAClickOnADataCell()
 {
     TableFixture f(8, 3, flagsAndText);
-    f.options()->setNewRowPlace(2);
+    f.options()->setNewRowPlace(GridTableViewOptions::NewRowAtBottom);
     f.activate();
     f.click(TableFixture::centerOf(f.cell(3, 2)));
     QCOMPARE(f.view->focusedRowIndex(), 3);
@@ -101,9 +102,9 @@ void tst_GridTableFocusFrames::oneFrameAfterAClickOnADataCell()
 void tst_GridTableFocusFrames::oneFrameOnTheCheckBoxColumn()
 {
     TableFixture f(8, 3, flagsAndText);
-    f.options()->setNewRowPlace(2);
+    f.options()->setNewRowPlace(GridTableViewOptions::NewRowAtBottom);
     f.activate();
-    f.view->setFocusedCell(3, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(3, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QVERIFY(f.key(Qt::Key_Left));
     QCOMPARE(f.view->focusedColumn(), 0);
     QWidget *box = f.cell(3, 0)->widget();
@@ -119,9 +120,9 @@ void tst_GridTableFocusFrames::oneFrameWhileARowIsAdded()
 {
     ModalGuard guard;
     TableFixture f(8, 3, flagsAndText);
-    f.options()->setNewRowPlace(2);
+    f.options()->setNewRowPlace(GridTableViewOptions::NewRowAtBottom);
     f.activate();
-    f.view->setFocusedCell(7, 2, Qt::NoModifier, 0);
+    f.view->setFocusedCell(7, 2, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QVERIFY(f.key(Qt::Key_Down));
     QVERIFY(f.view->isAddingNewRow());
     // The editor closed, the row still being added.
@@ -155,15 +156,15 @@ void tst_GridTableFocusFrames::newItemRowIsBlankAgain()
     };
     auto model = [] { return new EditTableModel(8, 3, flagsAndText); };
     TableFixture fresh(model());
-    fresh.options()->setNewRowPlace(2);
+    fresh.options()->setNewRowPlace(GridTableViewOptions::NewRowAtBottom);
     fresh.activate();
-    fresh.view->setFocusedCell(2, 2, Qt::NoModifier, 0);
+    fresh.view->setFocusedCell(2, 2, Qt::NoModifier, GridEditorRepository::NoTrigger);
     const QImage blank = picture(fresh);
 
     TableFixture f(model());
-    f.options()->setNewRowPlace(2);
+    f.options()->setNewRowPlace(GridTableViewOptions::NewRowAtBottom);
     f.activate();
-    f.view->setFocusedCell(7, 2, Qt::NoModifier, 0);
+    f.view->setFocusedCell(7, 2, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QVERIFY(f.key(Qt::Key_Down));
     QVERIFY(f.view->isAddingNewRow());
     f.type(QStringLiteral("New Gadget"));
@@ -171,7 +172,7 @@ void tst_GridTableFocusFrames::newItemRowIsBlankAgain()
     f.key(submit ? Qt::Key_Up : Qt::Key_Escape);
     QVERIFY(!f.view->isAddingNewRow());
     QCOMPARE(f.model->rowCount(), submit ? 9 : 8);
-    f.view->setFocusedCell(2, 2, Qt::NoModifier, 0);
+    f.view->setFocusedCell(2, 2, Qt::NoModifier, GridEditorRepository::NoTrigger);
 
     QCOMPARE(picture(f), blank);
     QCOMPARE(guard.messageBoxCount(), 0);

@@ -1,4 +1,6 @@
 #include "tablefixture.h"
+#include "gridsummary.h"
+#include "gridsortentry.h"
 #include "testsupport.h"
 
 #include "effects.h"
@@ -244,13 +246,13 @@ void tst_GridTableHeader::pressInASizingZoneStartsSizing()
     QCOMPARE(f.grid.dragState(), int(GridGraphicSite::Dragging));
     f.mouse(QEvent::MouseButtonRelease, rightZone);
     // A sizing press is no sorting click.
-    QCOMPARE(f.column(1)->sortOrder(), 0);
+    QCOMPARE(f.column(1)->sortOrder(), int(GridSortEntry::NoSort));
 
     f.mouse(QEvent::MouseButtonPress, TableFixture::centerOf(section));
     QVERIFY(qobject_cast<GridTableDragColumnObject *>(f.grid.dragDropObject()));
     QCOMPARE(f.grid.dragState(), int(GridGraphicSite::DragPending));
     f.mouse(QEvent::MouseButtonRelease, TableFixture::centerOf(section));
-    QCOMPARE(f.column(1)->sortOrder(), 1);
+    QCOMPARE(f.column(1)->sortOrder(), int(GridSortEntry::Descending));
 }
 
 void tst_GridTableHeader::releaseAfterADoubleClickDoesNotSort()
@@ -259,10 +261,10 @@ void tst_GridTableHeader::releaseAfterADoubleClickDoesNotSort()
     const QPoint point = TableFixture::centerOf(f.column(0)->columnGraphic());
     f.mouse(QEvent::MouseButtonPress, point);
     f.mouse(QEvent::MouseButtonRelease, point);
-    QCOMPARE(f.column(0)->sortOrder(), 1);
+    QCOMPARE(f.column(0)->sortOrder(), int(GridSortEntry::Descending));
     f.mouse(QEvent::MouseButtonDblClick, point);
     f.mouse(QEvent::MouseButtonRelease, point);
-    QCOMPARE(f.column(0)->sortOrder(), 1);
+    QCOMPARE(f.column(0)->sortOrder(), int(GridSortEntry::Descending));
 }
 
 void tst_GridTableHeader::toolTipOnlyForACutSection()

@@ -77,7 +77,7 @@ void tst_GridTableKeys::keysMoveTheFocus()
     QFETCH(bool, accepted);
     TableFixture f(10, 3);
     f.activate();
-    f.view->setFocusedCell(4, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(4, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QCOMPARE(f.key(key), accepted);
     QCOMPARE(f.view->focusedRowIndex(), row);
     QCOMPARE(f.view->focusedColumn(), column);
@@ -119,8 +119,8 @@ void tst_GridTableKeys::rowMoveTriggerStartsEditing()
     TableFixture f(30, 3);
     f.activate();
     for (int i = 0; i < 3; ++i)
-        f.column(i)->editorRepository()->setEditorActivationPolicy(64);
-    f.view->setFocusedCell(4, 1, Qt::NoModifier, 0);
+        f.column(i)->editorRepository()->setEditorActivationPolicy(GridEditorRepository::KeyboardRowMove);
+    f.view->setFocusedCell(4, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QVERIFY(!f.view->isEditing());
     f.key(key);
     QCOMPARE(f.view->isEditing(), editing);
@@ -159,7 +159,7 @@ void tst_GridTableKeys::rightAndLeftExpandAndCollapseAGroupRow()
     int index = 0;
     while (!f.controller()->row(index)->isGroupRow() || f.controller()->row(index)->isExpanded())
         ++index;
-    f.view->setFocusedCell(index, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(index, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QVERIFY(f.key(Qt::Key_Right));
     QVERIFY(f.controller()->row(index)->isExpanded());
     QCOMPARE(f.view->focusedRowIndex(), index);
@@ -205,7 +205,7 @@ void tst_GridTableKeys::pageUpGoesToTheFirstRowThenAPage()
 {
     TableFixture f(100, 3);
     f.activate();
-    f.view->setFocusedRow(60, Qt::NoModifier, 0);
+    f.view->setFocusedRow(60, Qt::NoModifier, GridEditorRepository::NoTrigger);
     f.flushScroll();
     const int first = f.firstRowIndex();
     QVERIFY(first > 0 && first < 60);
@@ -219,7 +219,7 @@ void tst_GridTableKeys::pageUpGoesToTheFirstRowThenAPage()
     QCOMPARE(f.view->focusedRowIndex(), reached);
     QVERIFY(f.engine()->isRowFullyVisible(f.controller()->row(reached)));
     // At the top a page up stays on row 0.
-    f.view->setFocusedRow(0, Qt::NoModifier, 0);
+    f.view->setFocusedRow(0, Qt::NoModifier, GridEditorRepository::NoTrigger);
     f.flushScroll();
     f.key(Qt::Key_PageUp);
     QCOMPARE(f.view->focusedRowIndex(), 0);
@@ -229,7 +229,7 @@ void tst_GridTableKeys::modelChangeScrollsTheFocusedRowIntoView()
 {
     TableFixture f(100, 3);
     f.activate();
-    f.view->setFocusedRow(70, Qt::NoModifier, 0);
+    f.view->setFocusedRow(70, Qt::NoModifier, GridEditorRepository::NoTrigger);
     f.flushScroll();
     QVERIFY(f.engine()->isRowFullyVisible(f.controller()->row(70)));
     f.root()->verticalScrollBar()->setValue(0);
@@ -246,8 +246,8 @@ void tst_GridTableKeys::shiftDownExtendsTheSelection()
 {
     TableFixture f(10, 3);
     f.activate();
-    f.options()->setSelectionMode(3);
-    f.view->setFocusedCell(2, 1, Qt::NoModifier, 0);
+    f.options()->setSelectionMode(GridTableViewOptions::MultiCellSelection);
+    f.view->setFocusedCell(2, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     f.key(Qt::Key_Down, Qt::ShiftModifier);
     f.key(Qt::Key_Down, Qt::ShiftModifier);
     f.key(Qt::Key_Right, Qt::ShiftModifier);
@@ -265,9 +265,9 @@ void tst_GridTableKeys::controlASelectsAll()
 {
     TableFixture f(20, 4);
     f.activate();
-    f.options()->setSelectionMode(3);
+    f.options()->setSelectionMode(GridTableViewOptions::MultiCellSelection);
     f.column(1)->setVisible(false);
-    f.view->setFocusedCell(3, 2, Qt::NoModifier, 0);
+    f.view->setFocusedCell(3, 2, Qt::NoModifier, GridEditorRepository::NoTrigger);
     // A alone is taken but selects nothing more.
     QVERIFY(f.key(Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
     QCOMPARE(selectedCellCount(f.view), 1);
@@ -276,7 +276,7 @@ void tst_GridTableKeys::controlASelectsAll()
     QVERIFY(!f.slotOf(5)->isCellSelected(1));
     QVERIFY(f.slotOf(5)->isCellSelected(3));
     // Ctrl+Shift+A is not select-all.
-    f.view->setFocusedCell(4, 2, Qt::NoModifier, 0);
+    f.view->setFocusedCell(4, 2, Qt::NoModifier, GridEditorRepository::NoTrigger);
     f.key(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(selectedCellCount(f.view), 1);
 }
@@ -304,7 +304,7 @@ void tst_GridTableKeys::controlAOverTheSelectionModes()
     TableFixture f(12, 3);
     f.activate();
     f.options()->setSelectionMode(mode);
-    f.view->setFocusedCell(5, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(5, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
 
     QVERIFY(f.key(Qt::Key_A, Qt::ControlModifier));
 

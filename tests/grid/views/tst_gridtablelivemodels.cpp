@@ -3,6 +3,7 @@
 
 #include "gridfiltercondition.h"
 #include "gridmodelfilter.h"
+#include "gridsortentry.h"
 #include "gridsummary.h"
 
 #include <QAbstractItemModelTester>
@@ -26,8 +27,6 @@ constexpr int RecordCount = 10000;
 // What QSqlQueryModel reads of a SQLite query at a time.
 constexpr int FirstChunk = 256;
 
-enum SortOrder { Descending = 1, Ascending = 2 };
-enum SummaryKind { Sum = 1, Minimum = 2, Maximum = 4, Count = 8 };
 enum ItemColumn { Id, Name, Shelf, Price };
 
 const char *const connectionName = "livemodels";
@@ -437,7 +436,7 @@ void tst_GridTableLiveModels::everyRecordIsReadWhenAllCount()
     LiveFixture f(model.get());
     GridModelController *controller = f.controller();
     if (mode == "sorted") {
-        f.column(Price)->setSortOrder(Descending);
+        f.column(Price)->setSortOrder(GridSortEntry::Descending);
     } else if (mode == "grouped") {
         f.column(Shelf)->setGroupIndex(0);
     } else if (mode == "filtered") {
@@ -445,9 +444,9 @@ void tst_GridTableLiveModels::everyRecordIsReadWhenAllCount()
         controller->filter()->addCondition(Name, Qt::DisplayRole, QStringLiteral("item 9999"));
         controller->reset();
     } else if (mode == "footer summary") {
-        controller->summary()->setFooterSummary(Price, Qt::DisplayRole, Sum);
+        controller->summary()->setFooterSummary(Price, Qt::DisplayRole, GridSummary::Sum);
     } else if (mode == "group summary") {
-        controller->summary()->setGroupSummaryAll(Price, Qt::DisplayRole, Sum);
+        controller->summary()->setGroupSummaryAll(Price, Qt::DisplayRole, GridSummary::Sum);
     }
     f.runQueued();
     QCOMPARE(model->canFetchMore(), mode == "plain");
@@ -477,10 +476,10 @@ void tst_GridTableLiveModels::sortCoversEveryRecord_data()
     QTest::addColumn<QString>("oracle");
     const QString descending = QStringLiteral("SELECT id FROM items ORDER BY price DESC, id");
     const QString ascending = QStringLiteral("SELECT id FROM items ORDER BY price, id");
-    QTest::newRow("table, descending") << ModelKind::Table << int(Descending) << descending;
-    QTest::newRow("table, ascending") << ModelKind::Table << int(Ascending) << ascending;
-    QTest::newRow("query, descending") << ModelKind::Query << int(Descending) << descending;
-    QTest::newRow("query, ascending") << ModelKind::Query << int(Ascending) << ascending;
+    QTest::newRow("table, descending") << ModelKind::Table << int(GridSortEntry::Descending) << descending;
+    QTest::newRow("table, ascending") << ModelKind::Table << int(GridSortEntry::Ascending) << ascending;
+    QTest::newRow("query, descending") << ModelKind::Query << int(GridSortEntry::Descending) << descending;
+    QTest::newRow("query, ascending") << ModelKind::Query << int(GridSortEntry::Ascending) << ascending;
 }
 
 // The database's own ORDER BY is the oracle.
@@ -497,7 +496,7 @@ void tst_GridTableLiveModels::sortCoversEveryRecord()
     const QVector<int> expected = queryIds(oracle);
     QCOMPARE(expected.size(), RecordCount);
     QCOMPARE(f.controller()->rowCount(), RecordCount);
-    const QString extreme = order == Descending ? QStringLiteral("MAX") : QStringLiteral("MIN");
+    const QString extreme = order == GridSortEntry::Descending ? QStringLiteral("MAX") : QStringLiteral("MIN");
     QCOMPARE(f.modelValue(0, Price), queryValue(QStringLiteral("SELECT %1(price) FROM items").arg(extreme)));
     for (int i = 0; i < RecordCount; ++i) {
         const int id = f.modelValue(i, Id).toInt();
@@ -519,10 +518,10 @@ void tst_GridTableLiveModels::footerSummaryCoversEveryRecord_data()
         int kind;
         const char *sql;
     } kinds[] = {
-        {"sum", Sum, "SELECT SUM(price) FROM items"},
-        {"count", Count, "SELECT COUNT(price) FROM items"},
-        {"maximum", Maximum, "SELECT MAX(price) FROM items"},
-        {"minimum", Minimum, "SELECT MIN(price) FROM items"},
+        {"sum", GridSummary::Sum, "SELECT SUM(price) FROM items"},
+        {"count", GridSummary::Count, "SELECT COUNT(price) FROM items"},
+        {"maximum", GridSummary::Maximum, "SELECT MAX(price) FROM items"},
+        {"minimum", GridSummary::Minimum, "SELECT MIN(price) FROM items"},
     };
     for (const auto &k : kinds) {
         QTest::addRow("table, %s", k.name) << ModelKind::Table << k.kind << QString::fromLatin1(k.sql);
@@ -557,7 +556,7 @@ void tst_GridTableLiveModels::fetchingEveryRecordAnnouncesOneChange()
     LiveFixture f(model.get());
     QSignalSpy inserted(model.get(), &QAbstractItemModel::rowsInserted);
     QSignalSpy changed(f.controller(), &GridModelController::changed);
-    f.column(Price)->setSortOrder(Descending);
+    f.column(Price)->setSortOrder(GridSortEntry::Descending);
     QVERIFY(inserted.count() > 30);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(f.controller()->rowCount(), RecordCount);
@@ -583,7 +582,7 @@ void tst_GridTableLiveModels::replacedQueryBringsItsColumns()
     LiveFixture f(model.get());
     QCOMPARE(f.creationCaptions(), QStringList({"id", "name", "shelf", "price"}));
     if (sorted)
-        f.column(0)->setSortOrder(Descending);
+        f.column(0)->setSortOrder(GridSortEntry::Descending);
 
     model->setQuery(QStringLiteral("SELECT price AS cost, name AS title FROM items WHERE shelf = 2"), database());
     QCOMPARE(f.view->columnCount(), 2);

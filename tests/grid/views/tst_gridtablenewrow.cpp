@@ -1,4 +1,5 @@
 #include "tablefixture.h"
+#include "gridsortentry.h"
 #include "testsupport.h"
 
 #include "grideditorrepositorybase.h"
@@ -60,7 +61,7 @@ struct TreeFixture
         grid.setViewType(1);
         view = grid.view<GridTableView>();
         view->setModel(&model, parent());
-        view->options()->setNewRowPlace(2);
+        view->options()->setNewRowPlace(GridTableViewOptions::NewRowAtBottom);
     }
     ~TreeFixture() { grid.setViewType(0); }
     QModelIndex parent() const { return model.index(1, 0); }
@@ -94,7 +95,7 @@ void tst_GridTableNewRow::downOnTheLastRowAddsARowWithItsEditor()
 {
     NewRowFixture f(2);
     QSignalSpy rows(f.view, &GridTableView::focusRowChanged);
-    f.view->setFocusedCell(9, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(9, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QVERIFY(f.key(Qt::Key_Down));
     QCOMPARE(f.table->rowCount(), 11);
     QVERIFY(f.view->isAddingNewRow());
@@ -122,7 +123,7 @@ void tst_GridTableNewRow::downOnTheLastRowAddsARowWithItsEditor()
 void tst_GridTableNewRow::escapeRemovesTheRowAndReturnsTheFocus()
 {
     NewRowFixture f(2);
-    f.view->setFocusedCell(9, 2, Qt::NoModifier, 0);
+    f.view->setFocusedCell(9, 2, Qt::NoModifier, GridEditorRepository::NoTrigger);
     f.key(Qt::Key_Down);
     QVERIFY(f.view->isAddingNewRow());
     f.retype(QStringLiteral("typed"));
@@ -160,7 +161,7 @@ void tst_GridTableNewRow::rowMovesSubmitOrCancel()
     NewRowFixture f(place);
     // Up on the first row adds at the top, Down on the last at the bottom; the opposite key leaves the row.
     const int leave = place == 1 ? Qt::Key_Down : Qt::Key_Up;
-    f.view->setFocusedCell(place == 1 ? 0 : 9, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(place == 1 ? 0 : 9, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     f.key(place == 1 ? Qt::Key_Up : Qt::Key_Down);
     QVERIFY(f.view->isAddingNewRow());
     QCOMPARE(f.table->rowCount(), 11);
@@ -184,7 +185,7 @@ void tst_GridTableNewRow::rowMovesSubmitOrCancel()
 void tst_GridTableNewRow::modifiersDoNotAddARow()
 {
     NewRowFixture f(2);
-    f.view->setFocusedCell(9, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(9, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     f.key(Qt::Key_Down, Qt::ShiftModifier);
     f.key(Qt::Key_Down, Qt::ControlModifier);
     QVERIFY(!f.view->isAddingNewRow());
@@ -197,7 +198,7 @@ void tst_GridTableNewRow::refusedSubmitKeepsTheRowFocused()
     ModalGuard guard;
     NewRowFixture f(2);
     f.table->submitResult = false;
-    f.view->setFocusedCell(9, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(9, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     f.key(Qt::Key_Down);
     f.retype(QStringLiteral("held"));
     f.key(Qt::Key_Up);
@@ -235,7 +236,7 @@ void tst_GridTableNewRow::refusedInsertShowsTheMessage()
     ModalGuard guard;
     NewRowFixture f(2);
     f.table->refuseInsert = true;
-    f.view->setFocusedCell(9, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(9, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QSignalSpy rows(f.view, &GridTableView::focusRowChanged);
     QVERIFY(!f.view->addNewRow());
     QCOMPARE(guard.messageBoxCount(), 1);
@@ -257,7 +258,7 @@ void tst_GridTableNewRow::refusedEditKeepsTheLastRowAndAddsNothing()
             errorCode = 1;
             errorReason = QStringLiteral("No");
         });
-    f.view->setFocusedCell(9, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(9, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     f.key(Qt::Key_Return);
     f.retype(QStringLiteral("refused"));
     f.key(Qt::Key_Down);
@@ -274,7 +275,7 @@ void tst_GridTableNewRow::refusedEditKeepsTheLastRowAndAddsNothing()
 void tst_GridTableNewRow::pressOnTheAddedRowSubmitsItAndIsSwallowed()
 {
     NewRowFixture f(2);
-    f.view->setFocusedCell(9, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(9, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     f.key(Qt::Key_Down);
     f.retype(QStringLiteral("pressed"));
     // The added row shows among the others too; a press there hands it to the model.
@@ -299,7 +300,7 @@ void tst_GridTableNewRow::pressOnTheAddedRowSubmitsItAndIsSwallowed()
 void tst_GridTableNewRow::pressOnAnotherRowSubmitsAndMovesThere()
 {
     NewRowFixture f(2);
-    f.view->setFocusedCell(9, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(9, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     f.key(Qt::Key_Down);
     f.retype(QStringLiteral("left"));
     f.click(TableFixture::centerOf(f.cell(3, 2)));
@@ -314,8 +315,8 @@ void tst_GridTableNewRow::pressOnAnotherRowOfASortedViewCancelsAndMovesThere()
 {
     NewRowFixture f(2);
     // The added row ("r10c1") sorts second: the rows below it move up when it goes.
-    f.column(1)->setSortOrder(2);
-    f.view->setFocusedCell(9, 1, Qt::NoModifier, 0);
+    f.column(1)->setSortOrder(GridSortEntry::Ascending);
+    f.view->setFocusedCell(9, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     f.key(Qt::Key_Down);
     QVERIFY(f.view->isAddingNewRow());
     QCOMPARE(f.controller()->focusedRow()->index(), 1);
@@ -342,7 +343,7 @@ void tst_GridTableNewRow::treeBoundGridAddsUnderItsRoot()
     ModalGuard guard;
     TreeFixture f;
     QCOMPARE(f.view->rowCount(), 3);
-    f.view->setFocusedCell(2, 0, Qt::NoModifier, 0);
+    f.view->setFocusedCell(2, 0, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QVERIFY(f.view->addNewRow());
     QCOMPARE(f.model.rowCount(), 4);
     QCOMPARE(f.model.rowCount(f.parent()), 4);

@@ -1,6 +1,7 @@
 #include "../core/vectortablemodel.h"
 #include "modalguard.h"
 #include "tablefixture.h"
+#include "grideditorrepository.h"
 #include "testsupport.h"
 
 #include <QAbstractItemModelTester>
@@ -143,7 +144,7 @@ void tst_GridTableRecords::editLandsInItsRecord()
     TableFixture f(&model);
     f.activate();
 
-    f.view->setFocusedCell(10, 2, Qt::NoModifier, 0);
+    f.view->setFocusedCell(10, 2, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QVERIFY(f.key(Qt::Key_Return));
     QVERIFY(lineEdit(f.view));
     lineEdit(f.view)->selectAll();
@@ -206,14 +207,14 @@ void tst_GridTableRecords::focusAndSelectionStayOnTheirRecords()
     table.setModel(shown);
     table.setSelectionBehavior(QAbstractItemView::SelectRows);
     TableFixture f(shown);
-    f.options()->setSelectionMode(3);
+    f.options()->setSelectionMode(GridTableViewOptions::MultiCellSelection);
 
     // Every cell of rows 2 to 6 selected; the focus on the last of them or on row 20.
     const int focusRow = focusInSelection ? 6 : 20;
-    f.view->setFocusedCell(2, 0, Qt::NoModifier, 0);
-    f.view->setFocusedCell(6, 2, Qt::ShiftModifier, 0);
+    f.view->setFocusedCell(2, 0, Qt::NoModifier, GridEditorRepository::NoTrigger);
+    f.view->setFocusedCell(6, 2, Qt::ShiftModifier, GridEditorRepository::NoTrigger);
     if (!focusInSelection)
-        f.view->setFocusedCell(focusRow, 0, Qt::ControlModifier, 0);
+        f.view->setFocusedCell(focusRow, 0, Qt::ControlModifier, GridEditorRepository::NoTrigger);
     QItemSelection rows(shown->index(2, 0), shown->index(6, shown->columnCount() - 1));
     table.selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
     table.selectionModel()->setCurrentIndex(shown->index(focusRow, 0), QItemSelectionModel::NoUpdate);
@@ -246,9 +247,9 @@ void tst_GridTableRecords::modelChangesKeepScrollAndSelection()
     model.appendRows(records(0, 2000));
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     TableFixture f(&model);
-    f.options()->setSelectionMode(2);
-    f.view->setFocusedCell(2, 0, Qt::NoModifier, 0);
-    f.view->setFocusedCell(6, 0, Qt::ShiftModifier, 0);
+    f.options()->setSelectionMode(GridTableViewOptions::MultiRowSelection);
+    f.view->setFocusedCell(2, 0, Qt::NoModifier, GridEditorRepository::NoTrigger);
+    f.view->setFocusedCell(6, 0, Qt::ShiftModifier, GridEditorRepository::NoTrigger);
     GridGraphicPrimitiveScrollBar *bar = f.root()->verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
     f.flushScroll();
@@ -283,7 +284,7 @@ void tst_GridTableRecords::ownEditBringsTheFocusBack()
     model.appendRows(records(0, 2000));
     TableFixture f(&model);
     f.activate();
-    f.view->setFocusedCell(3, 2, Qt::NoModifier, 0);
+    f.view->setFocusedCell(3, 2, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QVERIFY(f.key(Qt::Key_Return));
     lineEdit(f.view)->selectAll();
     f.type(QStringLiteral("typed"));
@@ -323,9 +324,9 @@ void tst_GridTableRecords::addedRowKeepsItsRecord()
     model.appendRows(records(0, 20));
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     TableFixture f(&model);
-    f.options()->setNewRowPlace(2);
+    f.options()->setNewRowPlace(GridTableViewOptions::NewRowAtBottom);
     f.activate();
-    f.view->setFocusedCell(19, 2, Qt::NoModifier, 0);
+    f.view->setFocusedCell(19, 2, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QVERIFY(f.view->addNewRow());
     QVERIFY(lineEdit(f.view));
     f.type(QStringLiteral("fresh"));

@@ -1,4 +1,5 @@
 #include "tablefixture.h"
+#include "grideditorrepository.h"
 #include "testsupport.h"
 
 #include <QScreen>
@@ -95,7 +96,7 @@ void tst_GridTableScrolling::immediateScrollLaysOutAtOnce()
 void tst_GridTableScrolling::pixelModeScrollsByPixels()
 {
     ScrollFixture f(100);
-    f.options()->setScrollRowMode(1);
+    f.options()->setScrollRowMode(GridViewOptions::ScrollByPixels);
     f.view->requestLayout();
     QCOMPARE(f.view->contentHeight(), 2000);
     QCOMPARE(f.controller()->row(37)->top(), 740);
@@ -114,17 +115,17 @@ void tst_GridTableScrolling::pixelModeScrollsByPixels()
 void tst_GridTableScrolling::focusingARowBelowMakesItTheLastVisible()
 {
     ScrollFixture f(100);
-    QVERIFY(f.view->setFocusedCell(30, 0, Qt::NoModifier, 0));
+    QVERIFY(f.view->setFocusedCell(30, 0, Qt::NoModifier, GridEditorRepository::NoTrigger));
     QCOMPARE(f.vertical()->value(), 420);
     QCOMPARE(f.firstRowIndex(), 21);
     QVERIFY(f.engine()->isRowFullyVisible(f.controller()->row(30)));
     QVERIFY(!f.engine()->isRowFullyVisible(f.controller()->row(31)));
 
     // The same in pixel mode.
-    f.view->setFocusedCell(0, 0, Qt::NoModifier, 0);
-    f.options()->setScrollRowMode(1);
+    f.view->setFocusedCell(0, 0, Qt::NoModifier, GridEditorRepository::NoTrigger);
+    f.options()->setScrollRowMode(GridViewOptions::ScrollByPixels);
     f.view->requestLayout();
-    f.view->setFocusedCell(30, 0, Qt::NoModifier, 0);
+    f.view->setFocusedCell(30, 0, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QVERIFY(f.engine()->isRowFullyVisible(f.controller()->row(30)));
     QVERIFY(!f.engine()->isRowFullyVisible(f.controller()->row(31)));
     const QRect rect = f.slotOf(30)->rect();
@@ -136,8 +137,8 @@ void tst_GridTableScrolling::focusingARowAboveMakesItTheFirst()
     ScrollFixture f(100);
     f.vertical()->setValue(1000);
     f.flushScroll();
-    f.view->setFocusedCell(55, 0, Qt::NoModifier, 0);
-    f.view->setFocusedCell(40, 0, Qt::NoModifier, 0);
+    f.view->setFocusedCell(55, 0, Qt::NoModifier, GridEditorRepository::NoTrigger);
+    f.view->setFocusedCell(40, 0, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QCOMPARE(f.vertical()->value(), 800);
     QCOMPARE(f.firstRowIndex(), 40);
 }
@@ -201,11 +202,11 @@ void tst_GridTableScrolling::horizontalScrollMovesHeaderAndCellsButNotFixedColum
 void tst_GridTableScrolling::focusingACutColumnScrollsItIntoView()
 {
     TableFixture f(10, 8, QSize(300, 300));
-    f.view->setFocusedCell(0, 6, Qt::NoModifier, 0);
+    f.view->setFocusedCell(0, 6, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QVERIFY(f.view->ensureColumnVisible(f.column(6)));
     const QRect section = f.column(6)->columnGraphic()->geometry();
     QCOMPARE(section.right() - f.root()->scrollX() + 1, f.root()->viewRect().width());
-    f.view->setFocusedCell(0, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(0, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QVERIFY(f.view->ensureColumnVisible(f.column(1)));
     QCOMPARE(f.root()->scrollX(), f.column(1)->columnGraphic()->geometry().left() - 15);
 }
@@ -269,7 +270,7 @@ void tst_GridTableScrolling::scrolledPixelsMatchAFreshPaint()
     }
     view->options()->setScrollRowMode(mode);
     view->requestLayout();
-    view->setFocusedCell(3, 1, Qt::NoModifier, 0);
+    view->setFocusedCell(3, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     QWidget *window = grid->window();
     QApplication::processEvents();
     for (int value : values) {

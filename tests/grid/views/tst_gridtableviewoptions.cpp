@@ -1,4 +1,5 @@
 #include "tablefixture.h"
+#include "grideditorrepository.h"
 #include "testsupport.h"
 
 #include <QStyle>
@@ -46,15 +47,15 @@ void tst_GridTableViewOptions::defaults()
     QCOMPARE(o->isAlternatingRows(), true);
     QCOMPARE(o->minimumHeaderHeight(), -1);
     QCOMPARE(o->minimumGroupRowHeight(), 0);
-    QCOMPARE(o->appearanceStyle(), 0);
+    QCOMPARE(o->appearanceStyle(), int(GridTableViewOptions::StandardAppearance));
     QCOMPARE(o->reservedStyle(), 0);
     QCOMPARE(o->cellPalette(), QPalette());
     QCOMPARE(o->cellFont(), QFont());
     QCOMPARE(o->isFooterVisible(), false);
     QCOMPARE(o->isGroupFootersVisible(), false);
-    QCOMPARE(o->newRowPlace(), 0);
+    QCOMPARE(o->newRowPlace(), int(GridTableViewOptions::NoNewRow));
     QCOMPARE(o->newRowText(), QStringLiteral("Click here to add a new row"));
-    QCOMPARE(o->selectionMode(), 0);
+    QCOMPARE(o->selectionMode(), int(GridTableViewOptions::SingleRowSelection));
     QCOMPARE(o->isFocusedRowPanelVisible(), false);
     QCOMPARE(o->isRowAutoHeight(), false);
     QCOMPARE(o->isNewRowOpacityFixed(), 0);
@@ -65,7 +66,7 @@ void tst_GridTableViewOptions::defaults()
     QCOMPARE(o->focusFollowsMouse(), false);
     QCOMPARE(o->isImmediateScroll(), false);
     // The grid installs the view with both bars as needed.
-    QCOMPARE(o->scrollBars(), 4);
+    QCOMPARE(o->scrollBars(), int(GridViewOptions::ScrollBarsAsNeeded));
 }
 
 void tst_GridTableViewOptions::gridLineColorComesFromTheStyle()
@@ -82,7 +83,7 @@ void tst_GridTableViewOptions::appearanceStyleOneAndBack()
 {
     TableFixture f(3, 2);
     GridTableViewOptions *o = f.options();
-    o->setAppearanceStyle(1);
+    o->setAppearanceStyle(GridTableViewOptions::FlatAppearance);
     QCOMPARE(o->gridLines(), 2);
     QCOMPARE(o->gridLineColor(), QColor(QStringLiteral("#E3EFFF")));
     QCOMPARE(o->isAlternatingRows(), false);
@@ -91,7 +92,7 @@ void tst_GridTableViewOptions::appearanceStyleOneAndBack()
     QCOMPARE(o->isTransparentBackground(), false);
     QCOMPARE(f.view->quickButtonWidth(), 0);
 
-    o->setAppearanceStyle(0);
+    o->setAppearanceStyle(GridTableViewOptions::StandardAppearance);
     QCOMPARE(o->isAlternatingRows(), true);
     QCOMPARE(o->isQuickCustomizationEnabled(), true);
     QCOMPARE(o->isTransparentBackground(), true);
@@ -128,8 +129,8 @@ void tst_GridTableViewOptions::selectionModeFourIsSingle()
     o->setSelectionMode(4);
     QVERIFY(!o->isMultiSelection());
     // No anchors in a single mode: a Shift-click selects the clicked cell alone.
-    f.view->setFocusedCell(1, 0, Qt::NoModifier, 0);
-    f.view->setFocusedCell(3, 0, Qt::ShiftModifier, 0);
+    f.view->setFocusedCell(1, 0, Qt::NoModifier, GridEditorRepository::NoTrigger);
+    f.view->setFocusedCell(3, 0, Qt::ShiftModifier, GridEditorRepository::NoTrigger);
     QCOMPARE(f.controller()->pendingSelection().size(), 1);
     QCOMPARE(f.controller()->pendingSelection().first().startRowIndex(), 3);
     QCOMPARE(f.controller()->pendingSelection().first().endRowIndex(), 3);

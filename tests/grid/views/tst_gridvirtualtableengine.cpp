@@ -1,4 +1,6 @@
 #include "tablefixture.h"
+#include "grideditorrepository.h"
+#include "gridsortentry.h"
 #include "testsupport.h"
 
 #include "grideditor.h"
@@ -188,7 +190,7 @@ void tst_GridVirtualTableEngine::groupFootersAfterNestedGroups()
     QFETCH(int, footers);
     TableFixture f(8, 4, nestedGroups, QSize(500, 3000));
     for (int i = 0; i < 3; ++i) {
-        f.column(i)->setSortOrder(2);
+        f.column(i)->setSortOrder(GridSortEntry::Ascending);
         f.column(i)->setGroupIndex(i);
     }
     f.controller()->expandAll();
@@ -374,7 +376,7 @@ void tst_GridVirtualTableEngine::typedValueSurvivesScrollAndControllerChange()
 {
     TableFixture f(100, 3);
     makeRowsTwentyHigh(f, 200);
-    f.view->setFocusedCell(2, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(2, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     f.view->startEditing();
     QVERIFY(f.view->isEditing());
     GridTableCellGraphic *cell = f.cell(2, 1);
@@ -409,7 +411,7 @@ void tst_GridVirtualTableEngine::typedValueSurvivesScrollAndControllerChange()
     QVERIFY(f.view->isCellModified());
 
     // Leaving the cell writes it.
-    QVERIFY(f.view->setFocusedCell(5, 1, Qt::NoModifier, 0));
+    QVERIFY(f.view->setFocusedCell(5, 1, Qt::NoModifier, GridEditorRepository::NoTrigger));
     QCOMPARE(f.model->data(f.model->index(2, 1)), QVariant(QStringLiteral("typed")));
     QVERIFY(!f.view->isEditing());
 }
@@ -425,7 +427,7 @@ void tst_GridVirtualTableEngine::nestedLayoutPassRunsAfterwards()
         if (handled++ == 0)
             f.root()->verticalScrollBar()->setValue(200);
     });
-    f.view->setFocusedCell(2, 1, Qt::NoModifier, 0);
+    f.view->setFocusedCell(2, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     f.view->startEditing();
     QCOMPARE(handled, 1);
     QCOMPARE(f.firstRowIndex(), 10);

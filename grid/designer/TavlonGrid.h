@@ -8,6 +8,7 @@
 #include "grideditor.h"
 #include "grideditorrepositorybase.h"
 #include "gridmodelcontroller.h"
+#include "gridsortentry.h"
 #include "gridtablecolumn.h"
 #include "gridtablecolumnbase.h"
 #include "gridtableview.h"

@@ -1,0 +1,66 @@
+# One step of the consumer check, run by CTest: cmake -DSTEP=install|public|private ... -P consumer.cmake
+cmake_minimum_required(VERSION 3.25)
+
+function(run)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "Failed (${result}): ${ARGN}\n${out}")
+    endif()
+endfunction()
+
+function(configure_app dir)
+    file(REMOVE_RECURSE ${dir})
+    run(${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${dir} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
+        -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_PREFIX_PATH=${PREFIX} -DQt5_DIR=${Qt5_DIR}
+        "-DCMAKE_CXX_FLAGS=${SANITIZE_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${SANITIZE_FLAGS}")
+endfunction()
+
+if(STEP STREQUAL "install")
+    file(REMOVE_RECURSE ${PREFIX})
+    run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --component grid --config ${CONFIG})
+    foreach(file include/tavlon/TavlonGrid.h include/tavlon/TavlonGrid include/tavlon/tvlexport.h
+            lib/cmake/Tavlon/TavlonConfig.cmake lib/cmake/Tavlon/TavlonConfigVersion.cmake)
+        if(NOT EXISTS ${PREFIX}/${file})
+            message(FATAL_ERROR "Not installed: ${file}")
+        endif()
+    endforeach()
+    # The engine, the cell and row graphics and the platform stand-ins stay inside the library.
+    file(GLOB_RECURSE installed RELATIVE ${PREFIX}/include/tavlon ${PREFIX}/include/tavlon/*)
+    foreach(internal effects.h gridembedwidgetgraphic.h gridgraphicprimitivescrollbar.h embedplatform.h
+            gridtablecellgraphic.h gridtabledatarowgraphic.h gridvirtualtableengine.h gridtablevirtualrow.h
+            griddsgnplugin.h tavlonplugins.h)
+        if(internal IN_LIST installed)
+            message(FATAL_ERROR "An internal header was installed: ${internal}")
+        endif()
+    endforeach()
+    foreach(file ${installed})
+        if(file MATCHES "/")
+            message(FATAL_ERROR "Installed in a sub-folder: ${file}")
+        endif()
+    endforeach()
+    list(LENGTH installed count)
+    message(STATUS "${count} headers in ${PREFIX}/include/tavlon")
+elseif(STEP STREQUAL "public")
+    set(dir ${WORK_DIR}/public)
+    configure_app(${dir})
+    run(${CMAKE_COMMAND} --build ${dir} -j4)
+    execute_process(COMMAND ${dir}/consumer RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    message(STATUS "${out}")
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "The consumer failed (${result})")
+    endif()
+elseif(STEP STREQUAL "private")
+    set(dir ${WORK_DIR}/private)
+    configure_app(${dir})
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${dir} --target private_header
+        RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    if(result EQUAL 0)
+        message(FATAL_ERROR "A source that includes a header not installed compiled")
+    endif()
+    # Any other failure would not show that the header is missing.
+    if(NOT out MATCHES "gridtablecellgraphic\\.h: No such file or directory")
+        message(FATAL_ERROR "The private-header probe failed for another reason:\n${out}")
+    endif()
+else()
+    message(FATAL_ERROR "Unknown STEP '${STEP}'")
+endif()
