@@ -13,7 +13,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 static void initSetupResources()
 {
@@ -28,6 +31,48 @@ const int WindowHeight = 332;
 const int StartTimeout = 10000;
 
 const char BannerMarker[] = "__productBannerText__";
+
+// The text without the characters XML 1.0 cannot carry, not even in CDATA: controls other than tab and line ends,
+// U+FFFE, U+FFFF and surrogates without their other half.
+QString xmlCharacters(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            result += c;
+            result += text.at(++i);
+            continue;
+        }
+        const ushort u = c.unicode();
+        if (u == 0x9 || u == 0xa || u == 0xd || (u >= 0x20 && u < 0xd800) || (u >= 0xe000 && u <= 0xfffd))
+            result += c;
+    }
+    return result;
+}
+
+// The file at path when it is a regular file, opened without following a last link and without waiting for a
+// writer: what was checked by name may have been replaced since.
+QFile *openRegularFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return nullptr;
+    struct stat status;
+    auto file = std::make_unique<QFile>();
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || !file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return file.release();
+}
+
+QString withSlash(const QString &directory)
+{
+    return directory.endsWith(QLatin1Char('/')) ? directory : directory + QLatin1Char('/');
+}
 
 } // namespace
 
@@ -141,8 +186,9 @@ QIODevice *MainWindow::openMapDocument() const
         return nullptr;
     QByteArray document = file.readAll();
 
-    // The description lands inside a CDATA section; a "]]>" of its own would end that section early.
-    QByteArray banner = m_description.toUtf8();
+    // The description lands inside a CDATA section; a "]]>" of its own would end that section early. Dropping
+    // characters can make one, so they go first.
+    QByteArray banner = xmlCharacters(m_description).toUtf8();
     banner.replace("]]>", "]]]]><![CDATA[>");
     document.replace(BannerMarker, banner);
 
@@ -155,18 +201,17 @@ QIODevice *MainWindow::openMapDocument() const
 
 QIODevice *MainWindow::openProgramFile(const QString &name) const
 {
-    // The request comes from the presentation: serve only regular files that stay inside the program's directory.
-    QString directory = QDir::cleanPath(applicationDirPath());
-    if (!directory.endsWith(QLatin1Char('/')))
-        directory += QLatin1Char('/');
-    const QString path = QDir::cleanPath(directory + QLatin1Char('/') + name);
-    if (!path.startsWith(directory) || !QFileInfo(path).isFile())
+    // The request comes from the presentation: serve only regular files that stay inside the program's directory,
+    // by name and, links resolved, by where they really are.
+    const QString directory = withSlash(QDir::cleanPath(QFileInfo(applicationDirPath()).absoluteFilePath()));
+    const QString path = QDir::cleanPath(directory + name);
+    if (!path.startsWith(directory))
         return nullptr;
-
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly))
+    const QString realDirectory = QFileInfo(directory).canonicalFilePath();
+    const QString realPath = QFileInfo(path).canonicalFilePath();
+    if (realDirectory.isEmpty() || !realPath.startsWith(withSlash(realDirectory)))
         return nullptr;
-    return file.release();
+    return openRegularFile(realPath);
 }
 
 void MainWindow::install()
@@ -192,10 +237,18 @@ void MainWindow::install()
     if (m_process->state() != QProcess::NotRunning)
         return;
 
-    const QStringList arguments {QStringLiteral("x"), QStringLiteral("-y"), QLatin1String("-o") + directory, pack};
-    m_process->start(applicationDirPath() + QLatin1String("/7za"), arguments, QIODevice::ReadWrite);
+    // 7za reads "*" in an output folder as the archive's name, so the folder goes in as the working directory,
+    // never as text; the other paths are made absolute to survive the change.
+    m_process->setWorkingDirectory(directory);
     // Nobody answers 7za's questions: a pack that prompts (a password, say) must fail instead of waiting for ever.
-    m_process->closeWriteChannel();
+    m_process->setStandardInputFile(QProcess::nullDevice());
+    // Nobody reads its talk either, which a pipe would keep in memory however much there is.
+    m_process->setStandardOutputFile(QProcess::nullDevice());
+    m_process->setStandardErrorFile(QProcess::nullDevice());
+    const QStringList arguments {
+        QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-o."), QFileInfo(pack).absoluteFilePath()};
+    m_process->start(
+        QFileInfo(applicationDirPath() + QLatin1String("/7za")).absoluteFilePath(), arguments, QIODevice::ReadWrite);
     if (!m_process->waitForStarted(StartTimeout)) {
         showInstallError(ArchiverNotStarted);
         QCoreApplication::exit(ArchiverNotStarted);

@@ -36,6 +36,8 @@ public:
 
     // The directory holding setup.ini, the install pack and 7za.
     QString applicationDirPath() const { return m_programDirectory; }
+    // The 7za process of the last install; null before the first one.
+    QProcess *archiverProcess() const { return m_process; }
 
     // True when some argument is exactly "-noflash2".
     static bool isFlashDisabled(const QStringList &arguments);

@@ -138,8 +138,13 @@ void FileRegistry::readFile(Root root, const QString &fileName)
 
     bool inKey = false;
     QString keyPath;
-    for (const QStringRef &rawLine : text.splitRef(QLatin1Char('\n'))) {
-        const QString line = rawLine.trimmed().toString();
+    // Line by line in place: a list of every line would be one more allocation the size of the file.
+    for (int start = 0; start <= text.size();) {
+        int end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        const QString line = text.midRef(start, end - start).trimmed().toString();
+        start = end + 1;
         if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
             continue;
         if (line.startsWith(QLatin1Char('['))) {

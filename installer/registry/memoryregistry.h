@@ -28,8 +28,12 @@ private:
     Q_DISABLE_COPY(MemoryRegistry)
     struct Key;
     Key *findKey(Root root, const QString &path) const;
+    Key *makeKey(Root root, const QString &path);
 
     Key *m_roots[2]; // owned
+    Root m_lastRoot = LocalMachine;
+    QString m_lastPath;
+    Key *m_lastKey = nullptr; // not owned; the key makeKey() gave last, or null after clear()
 };
 
 } // namespace Tavlon

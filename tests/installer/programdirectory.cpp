@@ -46,6 +46,7 @@ bool ProgramDirectory::writeArchiver(const QByteArray &body) const
                                          "DIR=\"$(dirname \"$0\")\"\n"
                                          "REAL=\"" TVL_7ZA_PROGRAM "\"\n"
                                          "printf '%s\\n' \"$@\" > \"$DIR/7za.args\"\n"
+                                         "pwd -P > \"$DIR/7za.cwd\"\n"
                                          "echo run >> \"$DIR/7za.runs\"\n")
         + body + '\n';
     return writeFile(QStringLiteral("7za"), script, true);
@@ -68,6 +69,17 @@ QStringList ProgramDirectory::archiverArguments() const
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     return text.split(QLatin1Char('\n'));
+}
+
+QString ProgramDirectory::archiverDirectory() const
+{
+    QFile file(filePath(QStringLiteral("7za.cwd")));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return text;
 }
 
 QByteArray ProgramDirectory::recordingArchiverBody()

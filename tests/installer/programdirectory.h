@@ -24,12 +24,14 @@ public:
     bool writeFile(const QString &name, const QByteArray &contents, bool executable = false) const;
     bool writeSettings(const QString &productName, const QString &description) const;
 
-    // A 7za script that records each run (its arguments, one a line, in 7za.args; one line per run in
-    // 7za.runs) and then runs the shell code body ("$REAL" is the real 7za, "$DIR" the program directory).
+    // A 7za script that records each run (its arguments, one a line, in 7za.args; its working directory, links
+    // resolved, in 7za.cwd; one line per run in 7za.runs) and then runs the shell code body ("$REAL" is the real
+    // 7za, "$DIR" the program directory).
     bool writeArchiver(const QByteArray &body) const;
     // The recorded runs of the 7za script, and the arguments of the last one.
     int archiverRuns() const;
     QStringList archiverArguments() const;
+    QString archiverDirectory() const;
     // The script body that runs the real 7za and keeps its exit code for archiverExitCode().
     static QByteArray recordingArchiverBody();
     // The exit code of the last run of that body; -1 when it never ended.

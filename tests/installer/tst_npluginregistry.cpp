@@ -20,6 +20,10 @@ private Q_SLOTS:
     void eachFileHoldsItsOwnRoot();
     void missingFilesGiveEmptyRoots();
     void memoryRegistryKeepsOrderAndReplacesValues();
+    void manySiblingsKeepOrderAndMatchAnyCase_data();
+    void manySiblingsKeepOrderAndMatchAnyCase();
+    void namesMatchAnyCaseAtEverySize_data();
+    void namesMatchAnyCaseAtEverySize();
     void filesComeFromXdgLocations();
 
 private:
@@ -156,6 +160,87 @@ void tst_NPluginRegistry::memoryRegistryKeepsOrderAndReplacesValues()
 
     registry.clear();
     QVERIFY(!registry.hasKey(Registry::CurrentUser, "A"));
+}
+
+void tst_NPluginRegistry::manySiblingsKeepOrderAndMatchAnyCase_data()
+{
+    QTest::addColumn<QString>("written"); // the sub-key's name, %1 its number
+    QTest::addColumn<QString>("otherCase"); // the same name in other letter case
+
+    QTest::newRow("ASCII") << "Player%1"
+                           << "pLAYER%1";
+    QTest::newRow("Latin letters") << QString::fromUtf8("\xc3\x84pfel%1") << QString::fromUtf8("\xc3\xa4PFEL%1");
+    QTest::newRow("Greek final sigma") << QString::fromUtf8("\xce\xa3\xce\xa3%1")
+                                       << QString::fromUtf8("\xcf\x83\xcf\x82%1");
+}
+
+void tst_NPluginRegistry::manySiblingsKeepOrderAndMatchAnyCase()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, otherCase);
+
+    // Numbered in an order that is neither sorted nor hash order; each key is written again in the other case.
+    const int count = 5000;
+    QStringList names;
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        names << written.arg((i * 7919) % count);
+        text += QLatin1String("[Software\\MozillaPlugins\\") + names.last() + QLatin1String("]\n\"Path\"=\"p")
+            + QString::number(i) + QLatin1String("\"\n");
+    }
+    for (int i = 0; i < count; ++i) {
+        text += QLatin1String("[software\\mozillaplugins\\") + otherCase.arg((i * 7919) % count)
+            + QLatin1String("]\n\"PATH\"=\"q") + QString::number(i) + QLatin1String("\"\n\"Extra\"=dword:1\n");
+    }
+    const FileRegistry registry(writeFile("siblings.reg", text.toUtf8()), QString());
+
+    const QString parent = QStringLiteral("SOFTWARE\\MozillaPlugins");
+    QCOMPARE(registry.subKeys(Registry::LocalMachine, parent), names);
+    for (int i = 0; i < count; ++i) {
+        const QString key = parent + QLatin1Char('\\') + otherCase.arg((i * 7919) % count);
+        // The later value of the same name in other case replaced the first.
+        QCOMPARE(registry.value(Registry::LocalMachine, key, "path"), QVariant(QLatin1Char('q') + QString::number(i)));
+        QCOMPARE(
+            registry.value(Registry::LocalMachine, parent + QLatin1Char('\\') + names.at(i), "EXTRA"), QVariant(1u));
+    }
+    QVERIFY(!registry.hasKey(Registry::LocalMachine, parent + QLatin1Char('\\') + written.arg(count)));
+}
+
+void tst_NPluginRegistry::namesMatchAnyCaseAtEverySize_data()
+{
+    QTest::addColumn<int>("count"); // sub-keys of one key, and values of one key
+
+    for (int count : {1, 2, 8, 9, 10, 17, 200})
+        QTest::newRow(qPrintable(QString::number(count))) << count;
+}
+
+void tst_NPluginRegistry::namesMatchAnyCaseAtEverySize()
+{
+    QFETCH(int, count);
+
+    // Every name is written in capitals first and in small letters after, which must reach the same key or value.
+    QByteArray text = "[K]\n";
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        names << QStringLiteral("CHILD%1").arg(i);
+        text += "[K\\CHILD" + QByteArray::number(i) + "]\n[K]\n\"VALUE" + QByteArray::number(i) + "\"=\"first\"\n";
+    }
+    for (int i = 0; i < count; ++i) {
+        text += "[k\\child" + QByteArray::number(i) + "]\n\"Inner\"=dword:" + QByteArray::number(i, 16) + "\n";
+        text += "[k]\n\"value" + QByteArray::number(i) + "\"=\"second\"\n";
+    }
+    const FileRegistry registry(writeFile("sizes.reg", text), QString());
+
+    QCOMPARE(registry.subKeys(Registry::LocalMachine, "K"), names);
+    for (int i = 0; i < count; ++i) {
+        const QString child = QStringLiteral("K\\Child%1").arg(i);
+        QVERIFY(registry.hasKey(Registry::LocalMachine, child));
+        QCOMPARE(registry.value(Registry::LocalMachine, child, "INNER"), QVariant(uint(i)));
+        QCOMPARE(registry.value(Registry::LocalMachine, "K", QStringLiteral("Value%1").arg(i)),
+            QVariant(QStringLiteral("second")));
+    }
+    QVERIFY(!registry.hasKey(Registry::LocalMachine, QStringLiteral("K\\child%1").arg(count)));
+    QVERIFY(!registry.value(Registry::LocalMachine, "K", QStringLiteral("value%1").arg(count)).isValid());
 }
 
 void tst_NPluginRegistry::filesComeFromXdgLocations()

@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include <QFileDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -74,7 +75,13 @@ private:
             fileDialog->reject();
             return;
         }
-        fileDialog->selectFile(choice);
+        if (choice.contains(QLatin1Char('"'))) {
+            // The name field reads quotes as a list of names: such a folder is chosen by going into it.
+            fileDialog->setDirectory(choice);
+            fileDialog->selectFile(QString());
+        } else {
+            fileDialog->selectFile(choice);
+        }
         dialog->accept(); // QFileDialog's own accept, which checks the choice, through the public base
     }
 
@@ -96,6 +103,10 @@ private slots:
     void successBoxNamesTheProductAsWritten();
     void cancelledDialogStartsNothing();
     void installWhileUnpackingAsksAndDoesNothing();
+    void installGoesIntoFolderWhateverItsName_data();
+    void installGoesIntoFolderWhateverItsName();
+    void archiverOutputIsNotKept_data();
+    void archiverOutputIsNotKept();
 };
 
 void TestSetupInstall::installUnpacksIntoChosenDirectory()
@@ -136,9 +147,11 @@ void TestSetupInstall::installUnpacksIntoChosenDirectory()
     QVERIFY(dialog.symlinksUnresolved);
 
     QCOMPARE(program.archiverRuns(), 1);
+    // The chosen folder is 7za's working directory, never part of an argument it might read as a pattern.
     const QStringList expectedArguments {
-        QStringLiteral("x"), QStringLiteral("-y"), QLatin1String("-o") + target, program.packPath()};
+        QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-o."), program.packPath()};
     QCOMPARE(program.archiverArguments(), expectedArguments);
+    QCOMPARE(program.archiverDirectory(), QFileInfo(target).canonicalFilePath());
     QVERIFY(ProgramDirectory::containsFiles(target, files));
 
     QCOMPARE(guard.messageBoxCount(), 1);
@@ -329,10 +342,103 @@ void TestSetupInstall::installWhileUnpackingAsksAndDoesNothing()
     QCOMPARE(dialogsWhileRunning, 2);
     QVERIFY(released);
     QCOMPARE(program.archiverRuns(), 1);
-    QCOMPARE(program.archiverArguments().value(2), QLatin1String("-o") + first);
+    QCOMPARE(program.archiverDirectory(), QFileInfo(first).canonicalFilePath());
     QVERIFY(ProgramDirectory::containsFiles(first, files));
     QVERIFY(QDir(second).isEmpty());
     QCOMPARE(guard.messageBoxCount(), 1);
+    QCOMPARE(guard.lastMessageBox().title, QStringLiteral("Installation complete"));
+}
+
+void TestSetupInstall::installGoesIntoFolderWhateverItsName_data()
+{
+    QTest::addColumn<QString>("name"); // the target folder's name, below the temporary root
+
+    // 7za reads "*" in an output path as the archive's name, and its switches start with "-".
+    QTest::newRow("asterisk") << QStringLiteral("pack*here");
+    QTest::newRow("asterisk alone") << QStringLiteral("*");
+    QTest::newRow("question mark") << QStringLiteral("what?");
+    QTest::newRow("leading dash") << QStringLiteral("-y");
+    QTest::newRow("leading dash and o") << QStringLiteral("-ofolder");
+    QTest::newRow("spaces") << QStringLiteral(" two  spaces ");
+    QTest::newRow("quotes") << QStringLiteral("say \"grid\" 'now'");
+    QTest::newRow("brackets and at") << QStringLiteral("[a-z]@list!");
+    QTest::newRow("non-ASCII letters") << QStringLiteral("Gr\u00fc\u00dfe \u0414\u0430\u043d\u043d\u044b\u0435 \u8868");
+    QTest::newRow("nested with asterisk") << QStringLiteral("*/inner?");
+}
+
+void TestSetupInstall::installGoesIntoFolderWhateverItsName()
+{
+    QFETCH(QString, name);
+
+    ProgramDirectory program;
+    const auto files = ProgramDirectory::sampleFiles();
+    QVERIFY(program.writeSettings(QStringLiteral("Pack"), QString()));
+    QVERIFY(program.writePack(files));
+    QVERIFY(program.writeArchiver("exec \"$REAL\" \"$@\""));
+    const QString target = program.rootPath() + QLatin1Char('/') + name;
+    QVERIFY(QDir().mkpath(target));
+    const QStringList before = QDir(program.rootPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    ModalGuard guard;
+    DirectoryAnswerer answerer(guard, {target});
+    MainWindow window(program.path(), PlainArguments, nullptr);
+    window.show();
+    QCOMPARE(exitCodeAfter([&] { window.install(); }), 0);
+    QCOMPARE(guard.lastMessageBox().title, QStringLiteral("Installation complete"));
+
+    QVERIFY(ProgramDirectory::containsFiles(target, files));
+    QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        (QStringList {
+            QStringLiteral("doc"), QStringLiteral("empty.dat"), QStringLiteral("lib"), QStringLiteral("readme.txt")}));
+    // Nothing landed beside the target, in a folder named after the pack, say.
+    QCOMPARE(QDir(program.rootPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QCOMPARE(QDir(program.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestSetupInstall::archiverOutputIsNotKept_data()
+{
+    QTest::addColumn<QByteArray>("noise"); // shell code run before the real 7za
+
+    QTest::newRow("standard output") << QByteArray("head -c 50000000 /dev/zero | tr '\\0' x");
+    QTest::newRow("standard error") << QByteArray("head -c 50000000 /dev/zero | tr '\\0' x >&2");
+    QTest::newRow("both, in turns") << QByteArray("for i in 1 2 3 4 5; do head -c 5000000 /dev/zero | tr '\\0' o; "
+                                                  "head -c 5000000 /dev/zero | tr '\\0' e >&2; done");
+}
+
+void TestSetupInstall::archiverOutputIsNotKept()
+{
+    QFETCH(QByteArray, noise);
+
+    ProgramDirectory program;
+    const auto files = ProgramDirectory::sampleFiles();
+    QVERIFY(program.writeSettings(QStringLiteral("Pack"), QString()));
+    QVERIFY(program.writePack(files));
+    QVERIFY(program.writeArchiver(noise + "\nexec \"$REAL\" \"$@\""));
+    const QString target = program.rootPath() + QLatin1String("/target");
+    QVERIFY(QDir().mkpath(target));
+
+    ModalGuard guard;
+    DirectoryAnswerer answerer(guard, {target});
+    MainWindow window(program.path(), PlainArguments, nullptr);
+    window.show();
+
+    QPointer<QProcess> process;
+    int readyReads = 0;
+    QCOMPARE(exitCodeAfter([&] {
+        window.install();
+        process = window.archiverProcess();
+        if (!process)
+            return;
+        // Connected before the event loop reads anything from 7za.
+        QObject::connect(process, &QProcess::readyReadStandardOutput, [&] { ++readyReads; });
+        QObject::connect(process, &QProcess::readyReadStandardError, [&] { ++readyReads; });
+    }),
+        0);
+    QVERIFY(process);
+    QCOMPARE(readyReads, 0);
+    QCOMPARE(process->readAllStandardOutput().size(), 0);
+    QCOMPARE(process->readAllStandardError().size(), 0);
+    QVERIFY(ProgramDirectory::containsFiles(target, files));
     QCOMPARE(guard.lastMessageBox().title, QStringLiteral("Installation complete"));
 }
 

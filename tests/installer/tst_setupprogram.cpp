@@ -114,9 +114,9 @@ void TestSetupProgram::programInstallsThroughTheButton()
     };
     QCOMPARE(run.report, expected);
 
-    const QStringList arguments {
-        QStringLiteral("x"), QStringLiteral("-y"), QLatin1String("-o") + target, program.packPath()};
+    const QStringList arguments {QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-o."), program.packPath()};
     QCOMPARE(program.archiverArguments(), arguments);
+    QCOMPARE(program.archiverDirectory(), QFileInfo(target).canonicalFilePath());
     QVERIFY(ProgramDirectory::containsFiles(target, files));
 }
 

@@ -158,11 +158,15 @@ private slots:
     void getUrlServesPictures_data();
     void getUrlServesPictures();
     void getUrlRefusesNonRegularFiles();
+    void getUrlServesLinksOnlyInsideTheProgram_data();
+    void getUrlServesLinksOnlyInsideTheProgram();
     void exitRequestQuitsWithZero();
     void installRequestRunsTheInstall();
     void mapDocumentHasItsLayout();
     void mapDocumentCarriesDescription_data();
     void mapDocumentCarriesDescription();
+    void mapDocumentDropsWhatXmlCannotCarry_data();
+    void mapDocumentDropsWhatXmlCannotCarry();
 };
 
 void TestSetupWindow::flashOptionIsExactAndCaseSensitive_data()
@@ -456,6 +460,71 @@ void TestSetupWindow::getUrlRefusesNonRegularFiles()
     QCOMPARE(QImage::fromData(*theme, "JPG").size(), QSize(940, 664));
 }
 
+void TestSetupWindow::getUrlServesLinksOnlyInsideTheProgram_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QByteArray>("served"); // empty: no device
+
+    QTest::newRow("link to a file outside") << "out.jpg" << QByteArray();
+    QTest::newRow("absolute link to a file outside") << "absolute.jpg" << QByteArray();
+    QTest::newRow("through a linked folder outside") << "linkdir/secret.jpg" << QByteArray();
+    QTest::newRow("link to /etc/passwd") << "passwd.jpg" << QByteArray();
+    QTest::newRow("link to /proc/self/environ") << "environ.jpg" << QByteArray();
+    QTest::newRow("link to a device") << "zero.jpg" << QByteArray();
+    QTest::newRow("inside link to a link outside") << "chain.jpg" << QByteArray();
+    QTest::newRow("dangling link") << "dangling.jpg" << QByteArray();
+    QTest::newRow("link to a pipe inside") << "pipelink.jpg" << QByteArray();
+    QTest::newRow("link to the program folder") << "self.jpg" << QByteArray();
+    QTest::newRow("link to an inside file") << "inside.jpg" << QByteArray("inside");
+    QTest::newRow("through a linked folder inside") << "picslink/a.jpg" << QByteArray("in a folder");
+    QTest::newRow("link out and back in") << "back.jpg" << QByteArray("inside");
+    QTest::newRow("plain file") << "a.jpg" << QByteArray("inside");
+}
+
+void TestSetupWindow::getUrlServesLinksOnlyInsideTheProgram()
+{
+    QFETCH(QString, request);
+    QFETCH(QByteArray, served);
+
+    ProgramDirectory program;
+    const QString outside = program.rootPath() + QLatin1String("/outside");
+    QVERIFY(program.writeFile(outside + QLatin1String("/secret.jpg"), "secret"));
+    QVERIFY(program.writeFile(QStringLiteral("a.jpg"), "inside"));
+    QVERIFY(program.writeFile(QStringLiteral("pics/a.jpg"), "in a folder"));
+    QVERIFY(mkfifo(QFile::encodeName(program.filePath(QStringLiteral("pipe.jpg"))).constData(), 0600) == 0);
+    const QList<QPair<QString, QString>> links {
+        {"out.jpg", "../outside/secret.jpg"},
+        {"absolute.jpg", outside + "/secret.jpg"},
+        {"linkdir", "../outside"},
+        {"passwd.jpg", "/etc/passwd"},
+        {"environ.jpg", "/proc/self/environ"},
+        {"zero.jpg", "/dev/zero"},
+        {"chain.jpg", "out.jpg"},
+        {"dangling.jpg", "missing.jpg"},
+        {"pipelink.jpg", "pipe.jpg"},
+        {"self.jpg", "."},
+        {"inside.jpg", "a.jpg"},
+        {"picslink", "pics"},
+        {"back.jpg", "../program/a.jpg"},
+    };
+    for (const auto &link : links)
+        QVERIFY2(QFile::link(link.second, program.filePath(link.first)), qPrintable(link.first));
+    // The same answers when the program's own folder is reached through a link.
+    const QString linkedProgram = program.rootPath() + QLatin1String("/linked program");
+    QVERIFY(QFile::link(program.path(), linkedProgram));
+
+    for (const QString &directory : {program.path(), linkedProgram}) {
+        MainWindow window(directory, PlainArguments, nullptr);
+        const auto data = answer(window, request);
+        if (served.isEmpty()) {
+            QVERIFY2(!data, qPrintable(directory + QLatin1String(": ") + QString::fromUtf8(data ? *data : "")));
+        } else {
+            QVERIFY2(data, qPrintable(directory));
+            QCOMPARE(*data, served);
+        }
+    }
+}
+
 void TestSetupWindow::exitRequestQuitsWithZero()
 {
     ProgramDirectory program;
@@ -577,6 +646,54 @@ void TestSetupWindow::mapDocumentCarriesDescription()
     QVERIFY(readMap(*map, &root, &points));
     QCOMPARE(points.size(), 3);
     QCOMPARE(points.at(2).toolTip, description);
+}
+
+void TestSetupWindow::mapDocumentDropsWhatXmlCannotCarry_data()
+{
+    QTest::addColumn<QByteArray>("value"); // the quoted description as written in setup.ini
+    QTest::addColumn<QString>("toolTip"); // what the parsed document holds
+
+    QTest::newRow("start of heading") << QByteArray("\"a\x01z\"") << QStringLiteral("az");
+    QTest::newRow("unit separator") << QByteArray("\"a\x1fz\"") << QStringLiteral("az");
+    QTest::newRow("vertical tab") << QByteArray("\"a\x0bz\"") << QStringLiteral("az");
+    QTest::newRow("escape") << QByteArray("\"a\x1bz\"") << QStringLiteral("az");
+    QTest::newRow("nul, escaped") << QByteArray("\"a\\0z\"") << QStringLiteral("az");
+    QTest::newRow("U+FFFE") << QByteArray("\"a\xef\xbf\xbez\"") << QStringLiteral("az");
+    QTest::newRow("U+FFFF") << QByteArray("\"a\xef\xbf\xbfz\"") << QStringLiteral("az");
+    QTest::newRow("lone high surrogate") << QByteArray("\"a\\xd800 z\"") << QStringLiteral("a z");
+    QTest::newRow("lone low surrogate") << QByteArray("\"a\\xdc00 z\"") << QStringLiteral("a z");
+    QTest::newRow("surrogates in the wrong order") << QByteArray("\"a\\xdc00\\xd800\"") << QStringLiteral("a");
+    QTest::newRow("high surrogate at the end") << QByteArray("\"a\\xd83d\"") << QStringLiteral("a");
+    QTest::newRow("character beyond the first plane")
+        << QByteArray("\"a\xf0\x9f\x98\x80z\"") << QString::fromUtf8("a\xf0\x9f\x98\x80z");
+    QTest::newRow("tab and line feed stay") << QByteArray("\"a\\tb\\nz\"") << QStringLiteral("a\tb\nz");
+    QTest::newRow("last before surrogates and first after")
+        << QByteArray("\"\xed\x9f\xbf\xee\x80\x80\xef\xbf\xbd\"") << QStringLiteral("\ud7ff\ue000\ufffd");
+    // Dropping the control would join a CDATA end.
+    QTest::newRow("control inside a CDATA end") << QByteArray("\"x]]\x01>y\"") << QStringLiteral("x]]>y");
+}
+
+void TestSetupWindow::mapDocumentDropsWhatXmlCannotCarry()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QString, toolTip);
+
+    ProgramDirectory program;
+    QVERIFY(program.writeFile(QStringLiteral("setup.ini"), "[product]\nname=Pack\ndescription=" + value + '\n'));
+    MainWindow window(program.path(), PlainArguments, nullptr);
+    const auto map = answer(window, QStringLiteral("xml/map.xml"));
+    QVERIFY(map);
+
+    QXmlStreamReader reader(*map);
+    while (!reader.atEnd())
+        reader.readNext();
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+
+    QXmlStreamAttributes root;
+    QList<MapPoint> points;
+    QVERIFY(readMap(*map, &root, &points));
+    QCOMPARE(points.size(), 3);
+    QCOMPARE(points.at(2).toolTip, toolTip);
 }
 
 TVL_TEST_MAIN(TestSetupWindow)
