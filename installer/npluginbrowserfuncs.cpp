@@ -65,7 +65,28 @@ NPError fromRequest(int result)
     return result == NPERR_NO_ERROR ? NPERR_NO_ERROR : NPERR_GENERIC_ERROR;
 }
 
+// A variable number as the plug-in passed it; any number may come.
+template <typename Enum> int32_t numberOf(const Enum &value)
+{
+    static_assert(sizeof(Enum) == sizeof(int32_t), "NPAPI enums are 32-bit");
+    int32_t number;
+    memcpy(&number, &value, sizeof(number));
+    return number;
+}
+
 } // namespace
+
+int32_t variantTypeOf(const NPVariant &variant)
+{
+    return numberOf(variant.type);
+}
+
+bool variantBoolOf(const NPVariant &variant)
+{
+    unsigned char byte;
+    memcpy(&byte, &variant.value.boolValue, sizeof(byte));
+    return byte != 0;
+}
 
 NPError npnGetUrl(NPP instance, const char *url, const char *target)
 {
@@ -171,23 +192,25 @@ NPError npnPostUrlNotify(
 
 NPError npnGetValue(NPP instance, NPNVariable variable, void *value)
 {
+    const int32_t number = numberOf(variable);
     if (!value)
         return NPERR_INVALID_PARAM;
     if (!hasInstance(instance))
         return NPERR_INVALID_INSTANCE_ERROR;
-    return NPluginInstance::fromNpp(instance)->getValue(variable, value) ? NPERR_NO_ERROR : NPERR_GENERIC_ERROR;
+    return NPluginInstance::fromNpp(instance)->getValue(number, value) ? NPERR_NO_ERROR : NPERR_GENERIC_ERROR;
 }
 
 NPError npnSetValue(NPP instance, NPPVariable variable, void *value)
 {
+    const int32_t number = numberOf(variable);
     if (!hasInstance(instance))
         return NPERR_INVALID_INSTANCE_ERROR;
     // The library's business, not the instance's.
-    if (variable == NPPVpluginKeepLibraryInMemory) {
+    if (number == NPPVpluginKeepLibraryInMemory) {
         NPluginManager::instance()->setKeepLibrariesLoaded(value != nullptr);
         return NPERR_NO_ERROR;
     }
-    return NPluginInstance::fromNpp(instance)->setValue(variable, value) ? NPERR_NO_ERROR : NPERR_GENERIC_ERROR;
+    return NPluginInstance::fromNpp(instance)->setValue(number, value) ? NPERR_NO_ERROR : NPERR_GENERIC_ERROR;
 }
 
 void npnInvalidateRect(NPP instance, NPRect *rect)
@@ -302,10 +325,11 @@ void npnReleaseObject(NPObject *object)
         free(object);
 }
 
+// The entries with a result refuse a call without a place for it.
 bool npnInvoke(
     NPP, NPObject *object, NPIdentifier methodName, const NPVariant *args, uint32_t argCount, NPVariant *result)
 {
-    if (!object || !object->_class)
+    if (!result || !object || !object->_class)
         return false;
     if (!object->_class->invoke) {
         setVoid(result);
@@ -316,7 +340,7 @@ bool npnInvoke(
 
 bool npnInvokeDefault(NPP, NPObject *object, const NPVariant *args, uint32_t argCount, NPVariant *result)
 {
-    if (!object || !object->_class)
+    if (!result || !object || !object->_class)
         return false;
     if (!object->_class->invokeDefault) {
         setVoid(result);
@@ -335,6 +359,8 @@ bool npnEvaluate(NPP, NPObject *object, NPString *script, NPVariant *result)
 
 bool npnGetProperty(NPP, NPObject *object, NPIdentifier propertyName, NPVariant *result)
 {
+    if (!result)
+        return false;
     if (!object || !object->_class || !object->_class->hasProperty || !object->_class->getProperty) {
         setVoid(result);
         return false;
@@ -374,11 +400,12 @@ void npnReleaseVariantValue(NPVariant *variant)
 {
     if (!variant)
         return;
-    if (variant->type == NPVariantType_String) {
+    const int32_t type = variantTypeOf(*variant);
+    if (type == NPVariantType_String) {
         free(const_cast<NPUTF8 *>(variant->value.stringValue.UTF8Characters));
         variant->value.stringValue.UTF8Characters = nullptr;
         variant->value.stringValue.UTF8Length = 0;
-    } else if (variant->type == NPVariantType_Object) {
+    } else if (type == NPVariantType_Object) {
         npnReleaseObject(variant->value.objectValue);
         variant->value.objectValue = nullptr;
     }
@@ -412,7 +439,7 @@ void npnPluginThreadAsyncCall(NPP, void (*)(void *), void *) { }
 
 bool npnConstruct(NPP, NPObject *object, const NPVariant *args, uint32_t argCount, NPVariant *result)
 {
-    if (!object || !object->_class || object->_class->structVersion < NP_CLASS_STRUCT_VERSION_CTOR
+    if (!result || !object || !object->_class || object->_class->structVersion < NP_CLASS_STRUCT_VERSION_CTOR
         || !object->_class->construct)
         return false;
     return object->_class->construct(object, args, argCount, result);

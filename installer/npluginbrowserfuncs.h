@@ -21,6 +21,12 @@ struct NPluginIdentifier
 // The text the host gives as its user agent.
 extern const char npluginUserAgent[];
 
+// The type and the boolean of a variant a plug-in filled, read as the plain
+// bits they are: a plug-in may put any number in the type and any byte in
+// the boolean, neither of which C++ may read as its enum or bool.
+int32_t variantTypeOf(const NPVariant &variant);
+bool variantBoolOf(const NPVariant &variant);
+
 // Zeroes the table and fills its size, version and host entries.
 void initBrowserFuncs(NPNetscapeFuncs *funcs);
 

@@ -340,7 +340,7 @@ void NPluginInstance::sendMouseDoubleClick(QMouseEvent *event)
     sendMouseMove(event);
 }
 
-bool NPluginInstance::getValue(NPNVariable variable, void *value)
+bool NPluginInstance::getValue(int variable, void *value)
 {
     if (!m_window || !value)
         return false;
@@ -370,7 +370,7 @@ bool NPluginInstance::getValue(NPNVariable variable, void *value)
     }
 }
 
-bool NPluginInstance::setValue(NPPVariable variable, void *value)
+bool NPluginInstance::setValue(int variable, void *value)
 {
     switch (variable) {
     case NPPVpluginWindowBool:

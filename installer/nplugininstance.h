@@ -67,9 +67,11 @@ public:
     void sendMouseRelease(QMouseEvent *event);
     void sendMouseDoubleClick(QMouseEvent *event);
 
-    // The plug-in's NPN_GetValue and NPN_SetValue; false: no answer, refused.
-    bool getValue(NPNVariable variable, void *value);
-    bool setValue(NPPVariable variable, void *value);
+    // The plug-in's NPN_GetValue and NPN_SetValue, with the variable's
+    // number as the plug-in passed it (NPNVariable, NPPVariable); false: no
+    // answer, refused.
+    bool getValue(int variable, void *value);
+    bool setValue(int variable, void *value);
     NPError getUrlNotify(const char *url, const char *target, void *notifyData);
 
     // Stream calls into the plug-in.

@@ -153,10 +153,13 @@ QScriptValue callPluginMethod(QScriptContext *context, QScriptEngine *engine)
     VOID_TO_NPVARIANT(result);
     const bool invoked = object->_class->invoke(object, method, arguments.constData(), uint32_t(count), &result);
     QScriptValue value;
+    // The value goes back as the function's own result: setting it as the
+    // context's return value as well writes into the caller's frame, which
+    // loses it when the call is assigned at the top level of a script. A
+    // result the script cannot hold (invalid) is undefined to it.
     if (invoked) {
         value = variantToScriptValue(result, engine);
         npnReleaseVariantValue(&result);
-        context->setReturnValue(value);
     }
     for (NPVariant &argument : arguments)
         npnReleaseVariantValue(&argument);

@@ -121,10 +121,20 @@ int NPluginScriptElement::clientWidth() const
     return m_widget ? m_widget->width() : 0;
 }
 
+namespace {
+
+// A size from a script: anything from negative to beyond what Qt lays out.
+int widgetExtent(int extent)
+{
+    return qBound(0, extent, QWIDGETSIZE_MAX);
+}
+
+} // namespace
+
 void NPluginScriptElement::setClientWidth(int width)
 {
     if (m_widget)
-        m_widget->setGeometry(m_widget->x(), m_widget->y(), width, m_widget->height());
+        m_widget->setGeometry(m_widget->x(), m_widget->y(), widgetExtent(width), m_widget->height());
 }
 
 int NPluginScriptElement::clientHeight() const
@@ -135,7 +145,7 @@ int NPluginScriptElement::clientHeight() const
 void NPluginScriptElement::setClientHeight(int height)
 {
     if (m_widget)
-        m_widget->setGeometry(m_widget->x(), m_widget->y(), m_widget->width(), height);
+        m_widget->setGeometry(m_widget->x(), m_widget->y(), m_widget->width(), widgetExtent(height));
 }
 
 void NPluginScriptElement::focus()

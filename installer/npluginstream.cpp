@@ -81,14 +81,14 @@ int32_t NPluginStream::write(const char *data, int32_t n)
         if (m_streamType != NP_ASFILEONLY) {
             k = target->writeReady(&m_stream);
             if (k < 0)
-                return -1;
+                return abandonChunk(n);
         }
         k = qMin(k, remaining);
         if (m_streamType != NP_ASFILEONLY && k > 0) {
             const int32_t offered = k;
             k = target->write(&m_stream, int32_t(m_delivered) + n - remaining, k, const_cast<char *>(data));
             if (k < 0)
-                return -1;
+                return abandonChunk(n);
             k = qMin(k, offered);
         }
         if (!instance()) {
@@ -111,10 +111,24 @@ int32_t NPluginStream::write(const char *data, int32_t n)
         remaining -= k;
         data += k;
     }
+    advance(n);
+    return n;
+}
+
+void NPluginStream::advance(int32_t n)
+{
     m_delivered += quint32(n);
     m_stream.ndata = reinterpret_cast<void *>(quintptr(m_delivered));
     m_stream.end += uint32_t(n);
-    return n;
+}
+
+// The rest of the chunk is dropped, but its bytes still count: later chunks
+// keep their true offsets, and the stream cannot end as complete.
+int32_t NPluginStream::abandonChunk(int32_t n)
+{
+    advance(n);
+    m_reason = NPRES_NETWORK_ERR;
+    return -1;
 }
 
 NPReason NPluginStream::finish()

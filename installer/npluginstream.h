@@ -48,9 +48,10 @@ public:
     // Finishes the stream when that has not happened yet.
     ~NPluginStream();
 
-    // Hands n bytes to the plug-in; answers n, or -1 when the chunk was not
-    // taken (the next one is tried), and gives the stream up when the plug-in
-    // keeps taking nothing.
+    // Hands n bytes to the plug-in; answers n, or -1 when the plug-in
+    // abandoned the chunk (the next one is offered at its own offset, and the
+    // stream ends with a network error), and gives the stream up when the
+    // plug-in keeps taking nothing.
     int32_t write(const char *data, int32_t n);
     // True once the stream is given up or its instance has gone.
     bool isFailed() const;
@@ -65,6 +66,8 @@ private:
 
     NPluginInstance *instance() const;
     bool openSpoolFile();
+    void advance(int32_t n);
+    int32_t abandonChunk(int32_t n);
 
     QPointer<NPluginWidget> m_widget;
     quint64 m_instanceSerial;

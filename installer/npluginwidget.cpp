@@ -33,6 +33,8 @@ const int ChunkSize = 0x8000;
 
 QRect exclusiveRect(int left, int top, int right, int bottom)
 {
+    if (right <= left || bottom <= top)
+        return QRect();
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
@@ -271,7 +273,12 @@ int NPluginWidget::forceRedraw()
 {
     if (m_childWindow)
         return nwUpdateWindow(m_childWindow);
-    repaint();
+    // Asked from inside a paint (the plug-in's own, or a window's), a paint
+    // at once would nest inside the one in progress; it follows it instead.
+    if (NativeWindow::isPainting())
+        update();
+    else
+        repaint();
     return 0;
 }
 
@@ -516,10 +523,12 @@ void NPluginWidget::sendPointerMove(QEvent *event, bool enter)
 void NPluginWidget::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    if (m_instance)
+    if (m_instance) {
+        const NativeWindow::PaintScope painting;
         m_instance->paint(&painter, event->rect());
-    else
+    } else {
         paintIdle(&painter);
+    }
 }
 
 void NPluginWidget::paintIdle(QPainter *painter)

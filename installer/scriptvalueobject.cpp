@@ -6,6 +6,7 @@
 
 #include <QScriptEngine>
 
+#include <limits>
 #include <stdlib.h>
 #include <string.h>
 
@@ -31,6 +32,20 @@ QString nameOf(NPIdentifier identifier)
 QScriptValue &valueRef(NPObject *object)
 {
     return static_cast<ScriptValueObject *>(object)->value;
+}
+
+// QtScript keeps numbers as tagged words: a NaN with payload bits would be
+// read back as a pointer, so every NaN enters as the one quiet NaN.
+QScriptValue numberValue(double number)
+{
+    return QScriptValue(qIsNaN(number) ? qQNaN() : number);
+}
+
+// The engine takes text of an int's length at most; the length of a plug-in's
+// string is 32 unsigned bits.
+bool fitsInt(uint32_t length)
+{
+    return length <= uint32_t(std::numeric_limits<int>::max());
 }
 
 QScriptValue lookUp(NPObject *object, NPIdentifier identifier, const QScriptValue::ResolveFlags &mode)
@@ -71,9 +86,15 @@ bool invoke(NPObject *object, NPIdentifier name, const NPVariant *args, uint32_t
     if (method.isEmpty())
         method = QStringLiteral("Function");
     QScriptValue function = value.property(method, QScriptValue::ResolveFull);
-    if (!engine || !function.isFunction())
+    if (!engine || !function.isFunction() || (argCount && !args))
         return false;
-    const QScriptValue answer = function.call(value, variantsToScriptValues(args, argCount, engine));
+    const QScriptValueList arguments = variantsToScriptValues(args, argCount, engine);
+    // A refused argument refuses the call.
+    for (const QScriptValue &argument : arguments) {
+        if (!argument.isValid())
+            return false;
+    }
+    const QScriptValue answer = function.call(value, arguments);
     // A throwing function failed: the plug-in gets no error object as its answer.
     if (engine->hasUncaughtException()) {
         engine->clearExceptions();
@@ -101,8 +122,13 @@ bool getProperty(NPObject *object, NPIdentifier name, NPVariant *result)
 
 bool setProperty(NPObject *object, NPIdentifier name, const NPVariant *variant)
 {
+    if (!variant)
+        return false;
     QScriptValue &value = valueRef(object);
     const QScriptValue converted = variantToScriptValue(*variant, value.engine());
+    // An invalid value would delete the property.
+    if (!converted.isValid())
+        return false;
     if (isIntegerIdentifier(name)) {
         if (name)
             value.setProperty(quint32(identifierOf(name)->value), converted, QScriptValue::KeepExistingFlags);
@@ -199,17 +225,19 @@ bool scriptValueToVariant(const QScriptValue &value, NPVariant *variant)
 
 QScriptValue variantToScriptValue(const NPVariant &variant, QScriptEngine *engine)
 {
-    switch (variant.type) {
+    switch (variantTypeOf(variant)) {
     case NPVariantType_Null:
         return QScriptValue(QScriptValue::NullValue);
     case NPVariantType_Bool:
-        return QScriptValue(variant.value.boolValue);
+        return QScriptValue(variantBoolOf(variant));
     case NPVariantType_Int32:
         return QScriptValue(variant.value.intValue);
     case NPVariantType_Double:
-        return QScriptValue(variant.value.doubleValue);
+        return numberValue(variant.value.doubleValue);
     case NPVariantType_String: {
         const NPString &string = variant.value.stringValue;
+        if (!fitsInt(string.UTF8Length))
+            return QScriptValue();
         return QScriptValue(QString::fromUtf8(string.UTF8Characters, int(string.UTF8Length)));
     }
     case NPVariantType_Object: {
@@ -249,7 +277,7 @@ bool evaluateScript(NPObject *object, const NPString *script, NPVariant *result)
         return false;
     const QScriptValue value = ScriptValueObject::valueOf(object);
     QScriptEngine *engine = value.engine();
-    if (!engine)
+    if (!engine || !fitsInt(script->UTF8Length))
         return false;
     const QString text = QString::fromUtf8(script->UTF8Characters, int(script->UTF8Length));
     const QScriptValue global = engine->globalObject();

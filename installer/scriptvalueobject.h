@@ -31,7 +31,8 @@ const int MaxPluginArguments = 32;
 // releases the variant.
 bool scriptValueToVariant(const QScriptValue &value, NPVariant *variant);
 // Variant to script value; plug-in objects are wrapped by the engine's object
-// class (undefined on an engine that has none).
+// class (undefined on an engine that has none). A string longer than a script
+// text can be is refused: an invalid value.
 QScriptValue variantToScriptValue(const NPVariant &variant, QScriptEngine *engine);
 bool scriptValuesToVariants(const QScriptValueList &values, NPVariant *variants);
 QScriptValueList variantsToScriptValues(const NPVariant *variants, uint32_t count, QScriptEngine *engine);

@@ -13,6 +13,7 @@
 #include <QTransform>
 #include <QWidget>
 
+#include <limits>
 #include <string.h>
 
 using namespace Tavlon;
@@ -74,6 +75,8 @@ struct Layer
     NWBitmap stockBitmap = nullptr;
     NWCursor currentCursor = nullptr;
     bool cursorSet = false;
+    // Paints in progress: a surface's paint message or a host's paint scope.
+    int paintDepth = 0;
 };
 
 // Never destroyed: a plug-in may still call in while the process ends.
@@ -121,9 +124,41 @@ quintptr key(NWHandle handle)
     return reinterpret_cast<quintptr>(handle);
 }
 
+// Coordinates beyond this are clamped to it, as the desktop's own drawing
+// layer limits them, so that widths and corners computed from them fit an int.
+const qint64 CoordinateLimit = (1 << 27) - 1;
+
+// A plug-in asking for more would have the installer fill gigabytes.
+const qint64 MaxBitmapPixels = qint64(1) << 26;
+
+int clampCoordinate(qint64 value)
+{
+    return int(qBound(-CoordinateLimit, value, CoordinateLimit));
+}
+
+// A rectangle of exclusive right and bottom; empty for reversed corners.
+QRect rectOf(qint64 left, qint64 top, qint64 right, qint64 bottom)
+{
+    const int l = clampCoordinate(left);
+    const int t = clampCoordinate(top);
+    const int r = clampCoordinate(right);
+    const int b = clampCoordinate(bottom);
+    if (r <= l || b <= t)
+        return QRect();
+    return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+}
+
 QRect toQRect(const NWRect &rect)
 {
-    return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    return rectOf(rect.left, rect.top, rect.right, rect.bottom);
+}
+
+// A window's geometry: sizes are bounded by what Qt lays out, positions by
+// the coordinate limit.
+QRect windowGeometry(qint64 x, qint64 y, qint64 width, qint64 height)
+{
+    return QRect(clampCoordinate(x), clampCoordinate(y), int(qBound<qint64>(0, width, QWIDGETSIZE_MAX)),
+        int(qBound<qint64>(0, height, QWIDGETSIZE_MAX)));
 }
 
 NWBitmap stockBitmap()
@@ -175,8 +210,6 @@ public:
     }
 
     void detach() { m_record = nullptr; }
-    // Inside one of its own handlers the widget must outlive the handler.
-    bool isHandling() const { return m_handling > 0; }
 
     intptr_t send(uint32_t message, uintptr_t wParam, intptr_t lParam)
     {
@@ -184,8 +217,21 @@ public:
             return 0;
         ++m_handling;
         const intptr_t result = nwSendMessage(m_record->handle, message, wParam, lParam);
-        --m_handling;
+        // The procedure may have destroyed this window or one above it: they
+        // wait for the outermost message below them to return.
+        if (--m_handling == 0)
+            releaseDeferred();
         return result;
+    }
+
+    // Deletes the surface, or, while it or a surface below it is inside a
+    // message, marks it to be deleted once the last of them returns.
+    void scheduleDelete()
+    {
+        if (isBusy(this))
+            m_deleteDeferred = true;
+        else
+            delete this;
     }
 
 protected:
@@ -211,7 +257,10 @@ protected:
         nwSetWorldTransform(dc, &shift);
         NWRect rect {area.left(), area.top(), area.right() + 1, area.bottom() + 1};
         const QPointer<Surface> guard(this);
-        send(NW_WM_PAINT, reinterpret_cast<uintptr_t>(dc), reinterpret_cast<intptr_t>(&rect));
+        {
+            const NativeWindow::PaintScope painting;
+            send(NW_WM_PAINT, reinterpret_cast<uintptr_t>(dc), reinterpret_cast<intptr_t>(&rect));
+        }
         if (guard) {
             QPainter painter(this);
             painter.drawImage(area.topLeft(), NativeWindow::bitmapImage(bitmap, false));
@@ -255,8 +304,36 @@ private:
 
     void sendMessage(const NativeWindow::Message &message) { send(message.message, message.wParam, message.lParam); }
 
+    static bool isBusy(QWidget *widget)
+    {
+        auto *surface = dynamic_cast<Surface *>(widget);
+        if (surface && surface->m_handling > 0)
+            return true;
+        for (QObject *child : widget->children()) {
+            auto *childWidget = qobject_cast<QWidget *>(child);
+            if (childWidget && isBusy(childWidget))
+                return true;
+        }
+        return false;
+    }
+
+    // Runs after the outermost message of this surface returned, from inside
+    // one of its own handlers: Qt still holds the surface, so deletion goes
+    // through the event loop.
+    void releaseDeferred()
+    {
+        for (QWidget *widget = this; widget; widget = widget->parentWidget()) {
+            auto *surface = dynamic_cast<Surface *>(widget);
+            if (surface && surface->m_deleteDeferred && !isBusy(surface)) {
+                surface->m_deleteDeferred = false;
+                surface->deleteLater();
+            }
+        }
+    }
+
     WindowRecord *m_record; // not owned; null once the handle is retired
-    int m_handling = 0;
+    int m_handling = 0; // messages of this surface in progress
+    bool m_deleteDeferred = false;
 };
 
 void retireWindow(WindowRecord *record)
@@ -344,7 +421,7 @@ NWWindow nwCreateWindow(const char *className, uint32_t style, int x, int y, int
     record->widget = surface;
     l.windows.insert(key(record->handle), record);
     l.windowOfWidget.insert(surface, record);
-    surface->setGeometry(x, y, qMax(0, width), qMax(0, height));
+    surface->setGeometry(windowGeometry(x, y, width, height));
     surface->setVisible(style & NW_WS_VISIBLE);
     return record->handle;
 }
@@ -355,32 +432,33 @@ int nwDestroyWindow(NWWindow window)
     // A window is destroyed once, also when its procedure asks again while it goes.
     if (!record || !record->surface || record->destroying)
         return 0;
-    record->destroying = true;
     Surface *surface = record->surface;
     QList<Surface *> surfaces;
     collectSurfaces(surface, &surfaces);
     surfaces.append(surface);
+    // Windows below that an outer destroy is already taking down are left to it.
     QList<QPointer<Surface>> guarded;
-    for (Surface *each : surfaces)
-        guarded.append(each);
-    for (const QPointer<Surface> &each : guarded) {
+    for (Surface *each : qAsConst(surfaces)) {
+        WindowRecord *eachRecord = layer().windowOfWidget.value(each);
+        if (eachRecord && !eachRecord->destroying) {
+            eachRecord->destroying = true;
+            guarded.append(each);
+        }
+    }
+    for (const QPointer<Surface> &each : qAsConst(guarded)) {
         if (each)
             each->send(NW_WM_DESTROY, 0, 0);
     }
-    for (const QPointer<Surface> &each : guarded) {
+    for (const QPointer<Surface> &each : qAsConst(guarded)) {
         if (!each)
             continue;
-        WindowRecord *eachRecord = layer().windowOfWidget.value(each);
-        if (eachRecord)
+        if (WindowRecord *eachRecord = layer().windowOfWidget.value(each))
             retireWindow(eachRecord);
     }
     if (!guarded.last())
         return 1;
     surface->hide();
-    if (surface->isHandling())
-        surface->deleteLater();
-    else
-        delete surface;
+    surface->scheduleDelete();
     return 1;
 }
 
@@ -412,12 +490,11 @@ int nwSetWindowPos(NWWindow window, NWWindow insertAfter, int x, int y, int widt
         else
             surface->raise();
     }
-    QRect geometry = surface->geometry();
-    if (!(flags & NW_SWP_NOMOVE))
-        geometry.moveTo(x, y);
-    if (!(flags & NW_SWP_NOSIZE))
-        geometry.setSize(QSize(qMax(0, width), qMax(0, height)));
-    surface->setGeometry(geometry);
+    const QRect current = surface->geometry();
+    const bool move = !(flags & NW_SWP_NOMOVE);
+    const bool size = !(flags & NW_SWP_NOSIZE);
+    surface->setGeometry(windowGeometry(move ? x : current.x(), move ? y : current.y(), size ? width : current.width(),
+        size ? height : current.height()));
     if (flags & NW_SWP_SHOWWINDOW)
         surface->show();
     else if (flags & NW_SWP_HIDEWINDOW)
@@ -451,6 +528,12 @@ int nwUpdateWindow(NWWindow window)
     if (!record)
         return 0;
     if (!record->dirty.isEmpty() && record->widget->isVisible()) {
+        // A paint at once would nest inside the one in progress: the area
+        // is painted right after it instead.
+        if (NativeWindow::isPainting()) {
+            record->widget->update(record->dirty);
+            return 1;
+        }
         const QRegion dirty = record->dirty;
         record->dirty = QRegion();
         record->widget->repaint(dirty);
@@ -584,8 +667,10 @@ NWBitmap nwCreateDibSection(NWDC dc, const NWBitmapHeader *header)
     if ((dc && !findDC(dc)) || !header || header->size != sizeof(NWBitmapHeader) || header->planes != 1
         || header->bitCount != 32 || header->compression != 0 || header->width <= 0 || header->height == 0)
         return nullptr;
-    const int height = header->height < 0 ? -header->height : header->height;
-    QImage image(header->width, height, QImage::Format_ARGB32_Premultiplied);
+    const qint64 height = qAbs(qint64(header->height));
+    if (height > std::numeric_limits<int>::max() || header->width * height > MaxBitmapPixels)
+        return nullptr;
+    QImage image(header->width, int(height), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return nullptr;
     image.fill(Qt::white);
@@ -726,8 +811,7 @@ int nwFillRect(NWDC dc, const NWRect *rect, uint32_t argb)
 
 NWRegion nwCreateRectRgn(int left, int top, int right, int bottom)
 {
-    const QRect rect = QRect(QPoint(qMin(left, right), qMin(top, bottom)), QPoint(qMax(left, right), qMax(top, bottom)))
-                           .adjusted(0, 0, -1, -1);
+    const QRect rect = rectOf(qMin(left, right), qMin(top, bottom), qMax(left, right), qMax(top, bottom));
     const NWRegion handle = newHandle(RegionKind);
     layer().regions.insert(key(handle), new QRegion(rect));
     return handle;
@@ -778,7 +862,7 @@ int nwGetRgnBox(NWRegion region, NWRect *box)
     if (record->isEmpty())
         *box = NWRect {0, 0, 0, 0};
     else
-        *box = NWRect {bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1};
+        *box = NWRect {bounds.left(), bounds.top(), bounds.left() + bounds.width(), bounds.top() + bounds.height()};
     return regionKind(*record);
 }
 
@@ -1036,6 +1120,21 @@ Message focusMessage(const QFocusEvent *event)
     Message message;
     message.message = event->gotFocus() ? NW_WM_SETFOCUS : NW_WM_KILLFOCUS;
     return message;
+}
+
+bool isPainting()
+{
+    return layer().paintDepth > 0;
+}
+
+void enterPaint()
+{
+    ++layer().paintDepth;
+}
+
+void leavePaint()
+{
+    --layer().paintDepth;
 }
 
 } // namespace NativeWindow

@@ -69,7 +69,7 @@ typedef struct NWWindowClass
 
 /* The header of a new bitmap: size 40, planes 1, 32 bits, no compression;
  * the fields after compression are not read. A negative height means the same
- * as a positive one here. */
+ * as a positive one here. Bitmaps of more than 2^26 pixels are refused. */
 typedef struct NWBitmapHeader
 {
     uint32_t size;

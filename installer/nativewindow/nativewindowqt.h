@@ -46,5 +46,22 @@ NW_EXPORT bool mouseMessage(const QMouseEvent *event, Message *message);
 NW_EXPORT Message keyMessage(const QKeyEvent *event);
 NW_EXPORT Message focusMessage(const QFocusEvent *event);
 
+// While a paint is in progress (a surface's paint message, or a host's paint
+// inside a PaintScope) a synchronous repaint would nest inside it; updates
+// asked meanwhile are painted after it.
+NW_EXPORT bool isPainting();
+NW_EXPORT void enterPaint();
+NW_EXPORT void leavePaint();
+
+class PaintScope
+{
+public:
+    PaintScope() { enterPaint(); }
+    ~PaintScope() { leavePaint(); }
+
+private:
+    Q_DISABLE_COPY(PaintScope)
+};
+
 } // namespace NativeWindow
 } // namespace Tavlon

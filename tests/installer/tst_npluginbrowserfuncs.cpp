@@ -3,6 +3,9 @@
 #include "npluginbrowserfuncs.h"
 #include "npluginlibrary.h"
 #include "npluginmanager.h"
+#include "npluginscriptengine.h"
+#include "scriptenginewarmup.h"
+#include "scriptvalueobject.h"
 #include "testplugin/testpluginfixture.h"
 
 #include <QTemporaryDir>
@@ -156,6 +159,7 @@ class tst_NPluginBrowserFuncs : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { TavlonTest::warmUpScriptEngine(); }
     void init();
     void cleanup();
 
@@ -174,6 +178,8 @@ private Q_SLOTS:
     void objectEntriesFollowTheClass();
     void releaseVariantValue_data();
     void releaseVariantValue();
+    void nullResultIsRefused_data();
+    void nullResultIsRefused();
 
     void streamEntriesRefuse_data();
     void streamEntriesRefuse();
@@ -458,6 +464,10 @@ void tst_NPluginBrowserFuncs::releaseVariantValue_data()
     QTest::newRow("shared object") << "object" << 2u << QStringList {};
     QTest::newRow("number") << "int" << 0u << QStringList {};
     QTest::newRow("void") << "void" << 0u << QStringList {};
+    // A plug-in may put any number in the type: nothing is freed for it.
+    QTest::newRow("type beyond the last") << "type 7" << 0u << QStringList {};
+    QTest::newRow("type far beyond") << "type 77" << 0u << QStringList {};
+    QTest::newRow("negative type") << "type -1" << 0u << QStringList {};
 }
 
 void tst_NPluginBrowserFuncs::releaseVariantValue()
@@ -480,6 +490,9 @@ void tst_NPluginBrowserFuncs::releaseVariantValue()
         fakeCalls.clear();
     } else if (kind == "int") {
         INT32_TO_NPVARIANT(5, variant);
+    } else if (kind.startsWith("type ")) {
+        const int32_t type = kind.mid(5).toInt();
+        memcpy(&variant.type, &type, sizeof(type));
     } else {
         VOID_TO_NPVARIANT(variant);
     }
@@ -499,6 +512,51 @@ void tst_NPluginBrowserFuncs::releaseVariantValue()
         npnReleaseObject(object);
     }
     npnReleaseVariantValue(nullptr);
+}
+
+void tst_NPluginBrowserFuncs::nullResultIsRefused_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("scriptValue"); // the host's own object, or a plug-in's of a class with every entry
+
+    for (const char *entry : {"invoke", "invokeDefault", "getProperty", "evaluate", "construct"}) {
+        QTest::newRow(qPrintable(QString("%1, plug-in object").arg(entry))) << entry << false;
+        QTest::newRow(qPrintable(QString("%1, script value").arg(entry))) << entry << true;
+    }
+}
+
+void tst_NPluginBrowserFuncs::nullResultIsRefused()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, scriptValue);
+
+    const QStringList all {"hasMethod", "invoke", "invokeDefault", "hasProperty", "getProperty", "construct"};
+    NPClass c = fakeClass(NP_CLASS_STRUCT_VERSION, all);
+    NPObject pluginObject {&c, 1};
+    NPluginScriptEngine engine;
+    QScriptValue page = engine.evaluate("({ name: 1, Function: function () { return 2; } })");
+    NPObject *object = scriptValue ? ScriptValueObject::create(page) : &pluginObject;
+    NPIdentifier name = npnGetStringIdentifier("name");
+    NPVariant args[1];
+    INT32_TO_NPVARIANT(1, args[0]);
+    NPString script {"name", 4};
+
+    bool got = true;
+    if (entry == "invoke")
+        got = npnInvoke(nullptr, object, npnGetStringIdentifier("Function"), args, 1, nullptr);
+    else if (entry == "invokeDefault")
+        got = npnInvokeDefault(nullptr, object, args, 1, nullptr);
+    else if (entry == "getProperty")
+        got = npnGetProperty(nullptr, object, name, nullptr);
+    else if (entry == "evaluate")
+        got = npnEvaluate(nullptr, object, &script, nullptr);
+    else
+        got = npnConstruct(nullptr, object, args, 1, nullptr);
+    QVERIFY(!got);
+    // Refused before the class is asked.
+    QCOMPARE(fakeCalls, QStringList());
+    if (scriptValue)
+        npnReleaseObject(object);
 }
 
 void tst_NPluginBrowserFuncs::streamEntriesRefuse_data()

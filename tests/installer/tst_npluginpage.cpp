@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <limits>
+
 using namespace Tavlon;
 using TavlonTest::ModalGuard;
 using TavlonTest::PluginFixture;
@@ -39,6 +41,8 @@ private Q_SLOTS:
     void navigatorAnswers_data();
     void navigatorAnswers();
     void elementIsTheWidget();
+    void elementSizeFromThePluginIsClamped_data();
+    void elementSizeFromThePluginIsClamped();
     void alertShowsACriticalBoxWithoutTitle();
     void functionDoesNothing();
     void restartGivesAFreshPage();
@@ -145,6 +149,43 @@ void tst_NPluginPage::elementIsTheWidget()
 
     // The plug-in reaches the same element object.
     QCOMPARE(fixture.run("getvalue 16"), 0);
+}
+
+void tst_NPluginPage::elementSizeFromThePluginIsClamped_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<QSize>("size");
+
+    for (const char *property : {"clientWidth", "clientHeight"}) {
+        const bool width = QByteArray(property) == "clientWidth";
+        const auto sized = [width](int extent) { return width ? QSize(extent, 332) : QSize(469, extent); };
+        QTest::newRow(qPrintable(QString("%1 smallest").arg(property)))
+            << property << qint64(std::numeric_limits<int32_t>::min()) << sized(0);
+        QTest::newRow(qPrintable(QString("%1 negative").arg(property))) << property << qint64(-1) << sized(0);
+        QTest::newRow(qPrintable(QString("%1 ordinary").arg(property))) << property << qint64(300) << sized(300);
+        QTest::newRow(qPrintable(QString("%1 largest").arg(property)))
+            << property << qint64(std::numeric_limits<int32_t>::max()) << sized(QWIDGETSIZE_MAX);
+    }
+}
+
+void tst_NPluginPage::elementSizeFromThePluginIsClamped()
+{
+    QFETCH(QString, property);
+    QFETCH(qint64, value);
+    QFETCH(QSize, size);
+
+    PluginFixture fixture;
+    QVERIFY(fixture.isValid());
+    QWidget page;
+    auto *widget = new TestPluginWidget(fixture.logPath(), &page);
+    // At the left edge a width, and below it a height, that overflow when added to the position.
+    widget->setGeometry(0, 20, 469, 332);
+    widget->setActive(true);
+    QCOMPARE(fixture.run(QString("setelement %1 %2").arg(property).arg(value).toUtf8()), 1);
+    QCOMPARE(widget->geometry(), QRect(QPoint(0, 20), size));
+    QCOMPARE(widget->elementScriptObject().property(property).toInt32(),
+        property == "clientWidth" ? size.width() : size.height());
 }
 
 void tst_NPluginPage::alertShowsACriticalBoxWithoutTitle()

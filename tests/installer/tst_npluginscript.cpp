@@ -8,6 +8,9 @@
 
 #include <QScriptValueIterator>
 
+#include <limits>
+#include <memory>
+
 #include <stdlib.h>
 #include <string.h>
 
@@ -26,6 +29,17 @@ struct FakeObject
 QStringList calls;
 uint32_t lastArgCount;
 int deallocations;
+// What "text" (property or method) answers: "1+1" in a buffer of its own 3 bytes, of this length.
+uint32_t textLength = 3;
+
+NPVariant textVariant()
+{
+    auto *bytes = static_cast<NPUTF8 *>(malloc(3));
+    memcpy(bytes, "1+1", 3);
+    NPVariant variant;
+    STRINGN_TO_NPVARIANT(bytes, textLength, variant);
+    return variant;
+}
 
 NPObject *fakeAllocate(NPP, NPClass *)
 {
@@ -49,10 +63,10 @@ QByteArray nameOf(NPIdentifier identifier)
 bool fakeHasMethod(NPObject *, NPIdentifier name)
 {
     const QByteArray text = nameOf(name);
-    return text == "sum" || text == "fail" || text == "echo";
+    return text == "sum" || text == "fail" || text == "echo" || text == "stored" || text == "text";
 }
 
-bool fakeInvoke(NPObject *, NPIdentifier name, const NPVariant *args, uint32_t argCount, NPVariant *result)
+bool fakeInvoke(NPObject *object, NPIdentifier name, const NPVariant *args, uint32_t argCount, NPVariant *result)
 {
     calls << "invoke " + nameOf(name);
     lastArgCount = argCount;
@@ -61,6 +75,14 @@ bool fakeInvoke(NPObject *, NPIdentifier name, const NPVariant *args, uint32_t a
         for (uint32_t i = 0; i < argCount; ++i)
             sum += NPVARIANT_IS_DOUBLE(args[i]) ? NPVARIANT_TO_DOUBLE(args[i]) : 0;
         INT32_TO_NPVARIANT(int32_t(sum), *result);
+        return true;
+    }
+    if (nameOf(name) == "stored") {
+        DOUBLE_TO_NPVARIANT(reinterpret_cast<FakeObject *>(object)->value, *result);
+        return true;
+    }
+    if (nameOf(name) == "text") {
+        *result = textVariant();
         return true;
     }
     if (nameOf(name) == "echo" && argCount > 0) {
@@ -80,12 +102,16 @@ bool fakeInvoke(NPObject *, NPIdentifier name, const NPVariant *args, uint32_t a
 
 bool fakeHasProperty(NPObject *, NPIdentifier name)
 {
-    return nameOf(name) == "value";
+    return nameOf(name) == "value" || nameOf(name) == "textValue";
 }
 
 bool fakeGetProperty(NPObject *object, NPIdentifier name, NPVariant *result)
 {
     calls << "get " + nameOf(name);
+    if (nameOf(name) == "textValue") {
+        *result = textVariant();
+        return true;
+    }
     DOUBLE_TO_NPVARIANT(reinterpret_cast<FakeObject *>(object)->value, *result);
     return true;
 }
@@ -143,6 +169,12 @@ private Q_SLOTS:
     void invalidValueConvertsToNothing();
     void variantToScriptValue_data();
     void variantToScriptValue();
+    void variantTypeAndBooleanAreReadAsNumbers_data();
+    void variantTypeAndBooleanAreReadAsNumbers();
+    void pluginNaNsReachScriptsAsNaN_data();
+    void pluginNaNsReachScriptsAsNaN();
+    void stringsLongerThanAnIntAreRefused_data();
+    void stringsLongerThanAnIntAreRefused();
     void scriptObjectRoundTripsToTheSameObject();
     void pluginObjectRoundTripsRetainedOnce();
 
@@ -178,6 +210,7 @@ void tst_NPluginScript::init()
     calls.clear();
     lastArgCount = 0;
     deallocations = 0;
+    textLength = 3;
 }
 
 NPObject *tst_NPluginScript::newFakeObject(double value)
@@ -299,6 +332,181 @@ void tst_NPluginScript::variantToScriptValue()
     QVERIFY2(value.strictlyEquals(engine.evaluate(expected)), qPrintable(value.toString()));
     if (kind == 0)
         QVERIFY(value.isNumber());
+}
+
+void tst_NPluginScript::variantTypeAndBooleanAreReadAsNumbers_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("byte"); // the first byte of the value
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("type beyond the last") << 7 << 1 << "undefined";
+    QTest::newRow("type far beyond") << 77 << 1 << "undefined";
+    QTest::newRow("negative type") << -1 << 1 << "undefined";
+    QTest::newRow("largest type") << std::numeric_limits<int>::max() << 1 << "undefined";
+    QTest::newRow("boolean of byte 2") << int(NPVariantType_Bool) << 2 << "true";
+    QTest::newRow("boolean of byte 255") << int(NPVariantType_Bool) << 255 << "true";
+    QTest::newRow("boolean of byte 0") << int(NPVariantType_Bool) << 0 << "false";
+}
+
+void tst_NPluginScript::variantTypeAndBooleanAreReadAsNumbers()
+{
+    QFETCH(int, type);
+    QFETCH(int, byte);
+    QFETCH(QString, expected);
+
+    // As a plug-in written in another language may fill it.
+    NPVariant variant;
+    memset(&variant, 0, sizeof(variant));
+    const int32_t typeBits = type;
+    memcpy(&variant.type, &typeBits, sizeof(typeBits));
+    const unsigned char first = uchar(byte);
+    memcpy(&variant.value, &first, 1);
+    NPluginScriptEngine engine;
+    const QScriptValue value = Tavlon::variantToScriptValue(variant, &engine);
+    QVERIFY2(value.strictlyEquals(engine.evaluate(expected)), qPrintable(value.toString()));
+    npnReleaseVariantValue(&variant);
+    QVERIFY(NPVARIANT_IS_VOID(variant));
+}
+
+namespace {
+
+double doubleOf(quint64 bits)
+{
+    double number;
+    memcpy(&number, &bits, sizeof(number));
+    return number;
+}
+
+} // namespace
+
+void tst_NPluginScript::pluginNaNsReachScriptsAsNaN_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<quint64>("bits");
+
+    const QList<QPair<const char *, quint64>> numbers {
+        {"NaN with a high payload", Q_UINT64_C(0xffff000000000001)},
+        {"NaN of all bits", Q_UINT64_C(0xffffffffffffffff)},
+        {"negative quiet NaN with payload", Q_UINT64_C(0xfff8000000000001)},
+        {"signalling NaN", Q_UINT64_C(0x7ff0000000000001)},
+        {"quiet NaN with the largest payload", Q_UINT64_C(0x7fffffffffffffff)},
+        {"canonical NaN", Q_UINT64_C(0x7ff8000000000000)}, {"plain number", Q_UINT64_C(0xc004000000000000)}, // -2.5
+    };
+    for (const char *path : {"variant", "property read", "method result", "property set", "argument"}) {
+        for (const auto &number : numbers)
+            QTest::newRow(qPrintable(QString("%1: %2").arg(path, number.first))) << path << number.second;
+    }
+}
+
+void tst_NPluginScript::pluginNaNsReachScriptsAsNaN()
+{
+    QFETCH(QString, path);
+    QFETCH(quint64, bits);
+
+    const double number = doubleOf(bits);
+    NPluginScriptEngine engine;
+    QScriptValue global = engine.globalObject();
+    NPObject *plugin = newFakeObject(number);
+    global.setProperty("x", engine.objectClass()->wrap(plugin));
+    NPVariant variant;
+    DOUBLE_TO_NPVARIANT(number, variant);
+    if (path == "variant") {
+        global.setProperty("v", Tavlon::variantToScriptValue(variant, &engine));
+    } else if (path == "property read") {
+        engine.evaluate("v = x.value");
+    } else if (path == "method result") {
+        engine.evaluate("v = x.stored()");
+    } else if (path == "property set") {
+        NPObject *window = ScriptValueObject::create(global);
+        QVERIFY(npnSetProperty(nullptr, window, npnGetStringIdentifier("v"), &variant));
+        npnReleaseObject(window);
+    } else {
+        NPObject *page = ScriptValueObject::create(engine.evaluate("({ f: function (a) { v = a; return 1; } })"));
+        NPVariant result;
+        QVERIFY(npnInvoke(nullptr, page, npnGetStringIdentifier("f"), &variant, 1, &result));
+        npnReleaseObject(page);
+    }
+    QVERIFY(!engine.hasUncaughtException());
+
+    // Stored and read back by a script, still the number it was.
+    const QString seen
+        = engine.evaluate("var o = {}; o.k = v; typeof o.k + ' ' + isNaN(o.k) + ' ' + (o.k + 1)").toString();
+    if (qIsNaN(number))
+        QCOMPARE(seen, QString("number true NaN"));
+    else
+        QCOMPARE(seen, QString("number false -1.5"));
+    engine.collectGarbage();
+    engine.releasePluginObjects();
+    npnReleaseObject(plugin);
+}
+
+void tst_NPluginScript::stringsLongerThanAnIntAreRefused_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<uint>("length");
+
+    for (const char *path : {"evaluate", "variant", "property set", "argument", "method result", "property read"}) {
+        QTest::newRow(qPrintable(QString("%1: 3").arg(path))) << path << 3u;
+        QTest::newRow(qPrintable(QString("%1: 2^31").arg(path))) << path << 0x80000000u;
+        QTest::newRow(qPrintable(QString("%1: 2^32 - 1").arg(path))) << path << 0xffffffffu;
+    }
+}
+
+void tst_NPluginScript::stringsLongerThanAnIntAreRefused()
+{
+    QFETCH(QString, path);
+    QFETCH(uint, length);
+
+    // The text fills its buffer exactly: reading on for a terminator is a finding.
+    const std::unique_ptr<char[]> text(new char[3] {'1', '+', '1'});
+    const bool fits = length == 3;
+    NPluginScriptEngine engine;
+    QScriptValue global = engine.globalObject();
+    global.setProperty("seen", QScriptValue("before"));
+    NPVariant variant = stringVariant(text.get(), length);
+    QScriptValue seen;
+    if (path == "evaluate") {
+        NPObject *window = ScriptValueObject::create(global);
+        NPString script {text.get(), length};
+        NPVariant result;
+        QCOMPARE(npnEvaluate(nullptr, window, &script, &result), fits);
+        QCOMPARE(NPVARIANT_IS_DOUBLE(result), fits);
+        if (fits)
+            QCOMPARE(NPVARIANT_TO_DOUBLE(result), 2.0);
+        npnReleaseObject(window);
+        return;
+    }
+    if (path == "variant") {
+        seen = Tavlon::variantToScriptValue(variant, &engine);
+        QCOMPARE(seen.isValid(), fits);
+    } else if (path == "property set") {
+        NPObject *window = ScriptValueObject::create(global);
+        QCOMPARE(npnSetProperty(nullptr, window, npnGetStringIdentifier("seen"), &variant), fits);
+        npnReleaseObject(window);
+        seen = global.property("seen");
+    } else if (path == "argument") {
+        NPObject *page = ScriptValueObject::create(engine.evaluate("({ f: function (a) { seen = a; return 1; } })"));
+        NPVariant result;
+        QCOMPARE(npnInvoke(nullptr, page, npnGetStringIdentifier("f"), &variant, 1, &result), fits);
+        npnReleaseObject(page);
+        seen = global.property("seen");
+    } else {
+        // The plug-in hands the text back: its result is freed either way.
+        textLength = length;
+        NPObject *plugin = newFakeObject();
+        global.setProperty("x", engine.objectClass()->wrap(plugin));
+        seen = engine.evaluate(path == "method result" ? "x.text()" : "x.textValue");
+        QVERIFY(!engine.hasUncaughtException());
+        engine.collectGarbage();
+        engine.releasePluginObjects();
+        npnReleaseObject(plugin);
+        QCOMPARE(seen.isUndefined(), !fits);
+    }
+    if (fits)
+        QCOMPARE(seen.toString(), QString("1+1"));
+    else if (path == "property set" || path == "argument")
+        QCOMPARE(seen.toString(), QString("before"));
 }
 
 void tst_NPluginScript::scriptObjectRoundTripsToTheSameObject()

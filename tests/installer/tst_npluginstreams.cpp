@@ -90,6 +90,8 @@ private Q_SLOTS:
     void stalledStreamEndsWithANetworkError();
     void negativeAnswersRefuseTheChunk_data();
     void negativeAnswersRefuseTheChunk();
+    void abandonedChunkKeepsTheOthersAtTheirOffsets_data();
+    void abandonedChunkKeepsTheOthersAtTheirOffsets();
     void stopDropsQueuedDeliveries();
     void postRequestsGoThroughPostUrl();
 };
@@ -455,10 +457,84 @@ void tst_NPluginStreams::negativeAnswersRefuseTheChunk()
     widget.setActive(true);
     QCOMPARE(fixture.run("get a.bin"), 0);
     QCoreApplication::sendPostedEvents(&widget);
-    // Each chunk is refused on its own; the stream still ends normally.
+    // Each chunk is refused on its own; a stream with refused chunks is not complete.
     QCOMPARE(fixture.calls().count("NPP_WriteReady"), 3);
     QVERIFY(fixture.lines("NPP_Write ").isEmpty());
-    QCOMPARE(fixture.lines("NPP_DestroyStream"), QStringList {"NPP_DestroyStream end=0 reason=0 stream=1 bytes=0"});
+    QCOMPARE(fixture.lines("NPP_DestroyStream"), QStringList {"NPP_DestroyStream end=70000 reason=1 stream=1 bytes=0"});
+}
+
+void tst_NPluginStreams::abandonedChunkKeepsTheOthersAtTheirOffsets_data()
+{
+    QTest::addColumn<QByteArray>("mode");
+    QTest::addColumn<QByteArray>("refuse");
+    QTest::addColumn<QByteArray>("most"); // the most each NPP_Write takes; empty: all
+    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<QList<int>>("kept"); // offset, length pairs of the bytes the plug-in took
+    QTest::addColumn<int>("reason");
+
+    const QString w = QStringLiteral("NPP_Write offset=%1 len=%2 end=%3");
+    const QStringList whole {
+        w.arg(0).arg(32768).arg(0), w.arg(32768).arg(32768).arg(32768), w.arg(65536).arg(4464).arg(65536)};
+    QTest::newRow("nothing refused") << QByteArray("normal") << QByteArray() << QByteArray() << whole
+                                     << QList<int> {0, 70000} << int(NPRES_DONE);
+    QTest::newRow("ready refuses the first chunk")
+        << QByteArray("normal") << QByteArray("writeready:1") << QByteArray() << QStringList(whole.mid(1))
+        << QList<int> {32768, 37232} << int(NPRES_NETWORK_ERR);
+    QTest::newRow("write refuses the first chunk") << QByteArray("normal") << QByteArray("write:1") << QByteArray()
+                                                   << whole << QList<int> {32768, 37232} << int(NPRES_NETWORK_ERR);
+    QTest::newRow("write refuses the middle chunk")
+        << QByteArray("normal") << QByteArray("write:2") << QByteArray() << whole << QList<int> {0, 32768, 65536, 4464}
+        << int(NPRES_NETWORK_ERR);
+    QTest::newRow("refused inside a chunk")
+        << QByteArray("normal") << QByteArray("write:2") << QByteArray("10000")
+        << QStringList {w.arg(0).arg(32768).arg(0), w.arg(10000).arg(22768).arg(0), w.arg(32768).arg(32768).arg(32768),
+               w.arg(42768).arg(22768).arg(32768), w.arg(52768).arg(12768).arg(32768),
+               w.arg(62768).arg(2768).arg(32768), w.arg(65536).arg(4464).arg(65536)}
+        << QList<int> {0, 10000, 32768, 37232} << int(NPRES_NETWORK_ERR);
+    QTest::newRow("file mode, nothing refused")
+        << QByteArray("asfile") << QByteArray() << QByteArray() << whole << QList<int> {0, 70000} << int(NPRES_DONE);
+    QTest::newRow("file mode, a chunk refused") << QByteArray("asfile") << QByteArray("write:3") << QByteArray()
+                                                << whole << QList<int> {0, 65536} << int(NPRES_NETWORK_ERR);
+}
+
+void tst_NPluginStreams::abandonedChunkKeepsTheOthersAtTheirOffsets()
+{
+    QFETCH(QByteArray, mode);
+    QFETCH(QByteArray, refuse);
+    QFETCH(QByteArray, most);
+    QFETCH(QStringList, writes);
+    QFETCH(QList<int>, kept);
+    QFETCH(int, reason);
+
+    PluginFixture fixture;
+    QVERIFY(fixture.isValid());
+    QDir().mkpath(fixture.path("dump"));
+    fixture.set("TVL_TESTPLUGIN_DUMP", QFile::encodeName(fixture.path("dump")));
+    fixture.set("TVL_TESTPLUGIN_STREAM", mode);
+    fixture.set("TVL_TESTPLUGIN_REFUSE", refuse);
+    fixture.set("TVL_TESTPLUGIN_WRITE", most);
+    TestPluginWidget widget(fixture.logPath());
+    Answerer answerer(&widget);
+    const QByteArray data = pattern(70000);
+    answerer.data.insert("a.bin", data);
+    widget.setActive(true);
+    QCOMPARE(fixture.run("getnotify a.bin"), 0);
+    QCoreApplication::sendPostedEvents(&widget);
+
+    // Chunks after a refused one are offered at their own offsets, with their own bytes.
+    QCOMPARE(fixture.lines("NPP_Write "), writes);
+    QByteArray expected;
+    for (int i = 0; i + 1 < kept.size(); i += 2)
+        expected += data.mid(kept.at(i), kept.at(i + 1));
+    QCOMPARE(fileContents(fixture.path("dump/stream1.data")), expected);
+    QCOMPARE(fixture.lines("NPP_DestroyStream"),
+        QStringList {
+            QString("NPP_DestroyStream end=70000 reason=%1 stream=1 bytes=%2").arg(reason).arg(expected.size())});
+    QCOMPARE(fixture.lines("NPP_URLNotify"),
+        QStringList {QString("NPP_URLNotify url=a.bin reason=%1 data=set").arg(reason)});
+    // An incomplete file is not handed over.
+    if (mode == "asfile")
+        QCOMPARE(fixture.lines("NPP_StreamAsFile").size(), reason == NPRES_DONE ? 1 : 0);
 }
 
 void tst_NPluginStreams::stopDropsQueuedDeliveries()

@@ -3,10 +3,13 @@
 #include "imagetools.h"
 #include "nativewindowqt.h"
 #include "nplugininstance.h"
+#include "npluginstreamargs.h"
 #include "pluginwidgetfixture.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 using namespace Tavlon;
@@ -84,6 +87,8 @@ private Q_SLOTS:
     void invalidateRegionUsesTheBox_data();
     void invalidateRegionUsesTheBox();
     void forceRedrawPaintsAtOnce();
+    void paintingCallsInsideHandlersNeverNest_data();
+    void paintingCallsInsideHandlersNeverNest();
     void statusAndPopupsReachTheWidget();
 
     void windowedInstanceGetsASurface();
@@ -150,6 +155,10 @@ void tst_NPluginWidget::setValue_data()
                                     << QStringList {"setvalue 7 error=1", "setvalue 1 error=1", "setvalue 15 error=1"}
                                     << 1;
     QTest::newRow("keep library is the table's") << QByteArray("13:null") << QStringList {"setvalue 13 error=0"} << 1;
+    // Numbers no variable has are refused as numbers.
+    QTest::newRow("numbers beyond the variables")
+        << QByteArray("1000:null,-1:null,2147483647:set")
+        << QStringList {"setvalue 1000 error=1", "setvalue -1 error=1", "setvalue 2147483647 error=1"} << 1;
 }
 
 void tst_NPluginWidget::setValue()
@@ -188,14 +197,14 @@ void tst_NPluginWidget::getValue()
 
     PluginFixture fixture;
     QVERIFY(fixture.isValid());
-    fixture.set("TVL_TESTPLUGIN_GETVALUE", "3,4,5,15,15,16,17,99,1");
+    fixture.set("TVL_TESTPLUGIN_GETVALUE", "3,4,5,15,15,16,17,99,1,1000,-1");
     TestPluginWidget widget(fixture.logPath());
     widget.setWindowlessEnabled(windowlessEnabled);
     widget.setActive(true);
     QVERIFY(widget.isActive());
 
     const QStringList answers = fixture.lines("getvalue");
-    QCOMPARE(answers.size(), 9);
+    QCOMPARE(answers.size(), 11);
     // The widget's own handle, the one its windows take as parent.
     const NWWindow handle = NativeWindow::attachWidget(&widget);
     QCOMPARE(answers.at(0), QString("getvalue 3 error=0 window=%1 live=1").arg(pointerText(handle)));
@@ -212,6 +221,8 @@ void tst_NPluginWidget::getValue()
     QCOMPARE(answers.at(6), "getvalue 17 error=0 " + supportsWindowless);
     QCOMPARE(answers.at(7), QString("getvalue 99 error=1"));
     QCOMPARE(answers.at(8), QString("getvalue 1 error=1"));
+    QCOMPARE(answers.at(9), QString("getvalue 1000 error=1"));
+    QCOMPARE(answers.at(10), QString("getvalue -1 error=1"));
 
     // The objects are the page's window and element.
     QCOMPARE(fixture.run("getvalue 15"), 0);
@@ -537,6 +548,98 @@ void tst_NPluginWidget::forceRedrawPaintsAtOnce()
     QCOMPARE(fixture.run("redraw"), 0);
     QCOMPARE(widget.calls, QStringList {"forceRedraw"});
     QCOMPARE(widget.paints, QList<QRect> {widget.rect()});
+}
+
+void tst_NPluginWidget::paintingCallsInsideHandlersNeverNest_data()
+{
+    QTest::addColumn<bool>("windowed");
+    QTest::addColumn<QString>("trigger"); // the handler the actions run in
+    QTest::addColumn<QStringList>("actions");
+
+    const QStringList redraw {"redraw"};
+    // A window paints now only what was invalidated before.
+    const QStringList invalidateAndRedraw {"invalidate all", "redraw"};
+    QTest::newRow("windowless paint: redraw") << false << "paint" << redraw;
+    QTest::newRow("windowless paint: invalidate, redraw") << false << "paint" << invalidateAndRedraw;
+    QTest::newRow("windowless paint: region, redraw")
+        << false << "paint" << QStringList {"invalidateregion 0,0,20,20", "redraw"};
+    QTest::newRow("windowless paint: fill") << false << "paint" << QStringList {"fill #ff0000ff"};
+    QTest::newRow("windowed paint: invalidate, redraw") << true << "paint" << invalidateAndRedraw;
+    QTest::newRow("windowed paint: invalidate, update window")
+        << true << "paint" << QStringList {"invalidate all", "updatewindow"};
+    QTest::newRow("windowed paint: fill, redraw") << true << "paint" << QStringList {"fill #ff0000ff", "redraw"};
+    QTest::newRow("windowless press: redraw") << false << "click 0,0,100,100" << redraw;
+    QTest::newRow("windowed press: invalidate, redraw") << true << "click 0,0,100,100" << invalidateAndRedraw;
+    QTest::newRow("windowless write: redraw") << false << "write" << redraw;
+    QTest::newRow("windowed write: invalidate, redraw") << true << "write" << invalidateAndRedraw;
+}
+
+void tst_NPluginWidget::paintingCallsInsideHandlersNeverNest()
+{
+    QFETCH(bool, windowed);
+    QFETCH(QString, trigger);
+    QFETCH(QStringList, actions);
+
+    PluginFixture fixture;
+    QVERIFY(fixture.isValid());
+    QStringList scenario;
+    for (const QString &action : actions)
+        scenario << trigger + ": " + action;
+    QVERIFY(TavlonTest::writeScenario(fixture.path("scenario"), scenario));
+    fixture.set("TVL_TESTPLUGIN_SCENARIO", QFile::encodeName(fixture.path("scenario")));
+    fixture.set("TVL_TESTPLUGIN_SUBCLASS", "first");
+    fixture.set("TVL_TESTPLUGIN_FILL", "#ff00ff00");
+    TestPluginWidget widget(fixture.logPath());
+    connect(&widget, &NPluginWidget::getUrl, &widget, [](NPluginStreamArgs &args) {
+        auto *buffer = new QBuffer;
+        buffer->setData(QByteArray(100, 'x'));
+        buffer->open(QIODevice::ReadOnly);
+        args.setDevice(buffer);
+    });
+    widget.resize(100, 100);
+    if (windowed)
+        widget.setActive(true);
+    else
+        startWindowless(fixture, widget);
+    QVERIFY(widget.isActive());
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QTRY_VERIFY(!fixture.lines("end of paint 1").isEmpty());
+
+    // Inside a paint the asked paint follows it; elsewhere a redraw paints inside the call.
+    QString handlerDone = "end of paint 1";
+    if (trigger != "paint") {
+        handlerDone = "handler";
+        fixture.mark(handlerDone);
+    }
+    if (trigger.startsWith("click")) {
+        QWidget *target = windowed ? widget.findChild<QWidget *>("NetscapeWindowClass") : &widget;
+        QVERIFY(target);
+        QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    } else if (trigger == "write") {
+        QCOMPARE(fixture.run("get a.bin"), 0);
+        QCoreApplication::sendPostedEvents(&widget);
+    }
+    QTRY_VERIFY(!fixture.lines(QString("action %1 result=").arg(actions.last())).isEmpty());
+
+    // What the handler asked for is painted, and never inside a paint in progress.
+    const auto paintsAfterTheHandler = [&fixture, &handlerDone] {
+        const QStringList log = fixture.log();
+        return log.mid(log.indexOf(handlerDone)).filter(QRegularExpression("^paint rect=")).size();
+    };
+    QTRY_VERIFY(paintsAfterTheHandler() > 0);
+    int depth = 0;
+    for (const QString &line : fixture.log()) {
+        if (line.startsWith("paint rect="))
+            QVERIFY2(++depth == 1, "a paint began inside another");
+        else if (line.startsWith("end of paint"))
+            --depth;
+    }
+    QCOMPARE(depth, 0);
+    if (actions.first().startsWith("fill")) {
+        const QImage image = widget.grab().toImage();
+        QCOMPARE(TavlonTest::countColor(image, image.rect(), Qt::blue), 100 * 100);
+    }
 }
 
 void tst_NPluginWidget::statusAndPopupsReachTheWidget()

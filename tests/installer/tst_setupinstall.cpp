@@ -91,7 +91,7 @@ private:
 
 } // namespace
 
-class TestSetupInstall : public QObject
+class tst_SetupInstall : public QObject
 {
     Q_OBJECT
 
@@ -109,7 +109,7 @@ private slots:
     void archiverOutputIsNotKept();
 };
 
-void TestSetupInstall::installUnpacksIntoChosenDirectory()
+void tst_SetupInstall::installUnpacksIntoChosenDirectory()
 {
     ProgramDirectory program;
     const auto files = ProgramDirectory::sampleFiles();
@@ -163,7 +163,7 @@ void TestSetupInstall::installUnpacksIntoChosenDirectory()
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
-void TestSetupInstall::installErrorShowsBoxAndQuits_data()
+void tst_SetupInstall::installErrorShowsBoxAndQuits_data()
 {
     QTest::addColumn<QString>("pack"); // "sample", "encrypted", "garbage" or "none"
     QTest::addColumn<QByteArray>("archiver"); // the 7za script's body; empty: no 7za at all
@@ -187,7 +187,7 @@ void TestSetupInstall::installErrorShowsBoxAndQuits_data()
     QTest::newRow("read-only target") << "sample" << real << true << 2 << 1 << QStringLiteral("/proc") << -1;
 }
 
-void TestSetupInstall::installErrorShowsBoxAndQuits()
+void tst_SetupInstall::installErrorShowsBoxAndQuits()
 {
     QFETCH(QString, pack);
     QFETCH(QByteArray, archiver);
@@ -240,7 +240,7 @@ void TestSetupInstall::installErrorShowsBoxAndQuits()
         QCOMPARE(program.archiverRuns(), 0);
 }
 
-void TestSetupInstall::successBoxNamesTheProductAsWritten_data()
+void tst_SetupInstall::successBoxNamesTheProductAsWritten_data()
 {
     QTest::addColumn<QByteArray>("value"); // as written after "name="
     QTest::addColumn<QString>("name");
@@ -251,7 +251,7 @@ void TestSetupInstall::successBoxNamesTheProductAsWritten_data()
     QTest::newRow("no comma") << QByteArray("Grid Pack") << QStringLiteral("Grid Pack");
 }
 
-void TestSetupInstall::successBoxNamesTheProductAsWritten()
+void tst_SetupInstall::successBoxNamesTheProductAsWritten()
 {
     QFETCH(QByteArray, value);
     QFETCH(QString, name);
@@ -274,7 +274,7 @@ void TestSetupInstall::successBoxNamesTheProductAsWritten()
     QCOMPARE(guard.lastMessageBox().text, name + QLatin1String(" was successfully installed."));
 }
 
-void TestSetupInstall::cancelledDialogStartsNothing()
+void tst_SetupInstall::cancelledDialogStartsNothing()
 {
     ProgramDirectory program;
     const auto files = ProgramDirectory::sampleFiles();
@@ -313,7 +313,7 @@ void TestSetupInstall::cancelledDialogStartsNothing()
     QCOMPARE(guard.lastMessageBox().title, QStringLiteral("Installation complete"));
 }
 
-void TestSetupInstall::installWhileUnpackingAsksAndDoesNothing()
+void tst_SetupInstall::installWhileUnpackingAsksAndDoesNothing()
 {
     ProgramDirectory program;
     const auto files = ProgramDirectory::sampleFiles();
@@ -349,7 +349,7 @@ void TestSetupInstall::installWhileUnpackingAsksAndDoesNothing()
     QCOMPARE(guard.lastMessageBox().title, QStringLiteral("Installation complete"));
 }
 
-void TestSetupInstall::installGoesIntoFolderWhateverItsName_data()
+void tst_SetupInstall::installGoesIntoFolderWhateverItsName_data()
 {
     QTest::addColumn<QString>("name"); // the target folder's name, below the temporary root
 
@@ -366,7 +366,7 @@ void TestSetupInstall::installGoesIntoFolderWhateverItsName_data()
     QTest::newRow("nested with asterisk") << QStringLiteral("*/inner?");
 }
 
-void TestSetupInstall::installGoesIntoFolderWhateverItsName()
+void tst_SetupInstall::installGoesIntoFolderWhateverItsName()
 {
     QFETCH(QString, name);
 
@@ -395,7 +395,7 @@ void TestSetupInstall::installGoesIntoFolderWhateverItsName()
     QCOMPARE(QDir(program.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
 }
 
-void TestSetupInstall::archiverOutputIsNotKept_data()
+void tst_SetupInstall::archiverOutputIsNotKept_data()
 {
     QTest::addColumn<QByteArray>("noise"); // shell code run before the real 7za
 
@@ -405,7 +405,7 @@ void TestSetupInstall::archiverOutputIsNotKept_data()
                                                   "head -c 5000000 /dev/zero | tr '\\0' e >&2; done");
 }
 
-void TestSetupInstall::archiverOutputIsNotKept()
+void tst_SetupInstall::archiverOutputIsNotKept()
 {
     QFETCH(QByteArray, noise);
 
@@ -442,5 +442,5 @@ void TestSetupInstall::archiverOutputIsNotKept()
     QCOMPARE(guard.lastMessageBox().title, QStringLiteral("Installation complete"));
 }
 
-TVL_TEST_MAIN(TestSetupInstall)
+TVL_TEST_MAIN(tst_SetupInstall)
 #include "tst_setupinstall.moc"

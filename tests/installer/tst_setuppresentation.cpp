@@ -100,7 +100,7 @@ QString childSuppressions(const QString &folder)
 
 } // namespace
 
-class TestSetupPresentation : public QObject
+class tst_SetupPresentation : public QObject
 {
     Q_OBJECT
 
@@ -123,12 +123,12 @@ private:
         Presentation &presentation, const QPoint &click, const QString &target, QStringList *report, int *exitCode);
 };
 
-void TestSetupPresentation::initTestCase()
+void tst_SetupPresentation::initTestCase()
 {
     TavlonTest::warmUpScriptEngine();
 }
 
-void TestSetupPresentation::presentationStreamsItsData()
+void tst_SetupPresentation::presentationStreamsItsData()
 {
     Presentation presentation;
     QVERIFY(presentation.valid);
@@ -158,7 +158,7 @@ void TestSetupPresentation::presentationStreamsItsData()
         QVERIFY2(line.contains("reason=0"), qPrintable(line));
 }
 
-void TestSetupPresentation::clickOnTheInstallAreaInstalls()
+void tst_SetupPresentation::clickOnTheInstallAreaInstalls()
 {
     Presentation presentation;
     QVERIFY(presentation.valid);
@@ -200,7 +200,7 @@ void TestSetupPresentation::clickOnTheInstallAreaInstalls()
     QVERIFY(!presentation.fixture.lines("action get install result=1").isEmpty());
 }
 
-void TestSetupPresentation::clickOnTheExitAreaQuits_data()
+void tst_SetupPresentation::clickOnTheExitAreaQuits_data()
 {
     QTest::addColumn<QByteArray>("setValues");
 
@@ -208,7 +208,7 @@ void TestSetupPresentation::clickOnTheExitAreaQuits_data()
     QTest::newRow("windowless") << QByteArray("3:null");
 }
 
-void TestSetupPresentation::clickOnTheExitAreaQuits()
+void tst_SetupPresentation::clickOnTheExitAreaQuits()
 {
     QFETCH(QByteArray, setValues);
 
@@ -233,7 +233,7 @@ void TestSetupPresentation::clickOnTheExitAreaQuits()
     QVERIFY(presentation.fixture.lines("action get install").isEmpty());
 }
 
-void TestSetupPresentation::teardownReleasesTheObjectsInOrder()
+void tst_SetupPresentation::teardownReleasesTheObjectsInOrder()
 {
     Presentation presentation({"start: expose dropped", "start: expose kept", "start: eval dropped = null"});
     QVERIFY(presentation.valid);
@@ -254,7 +254,7 @@ void TestSetupPresentation::teardownReleasesTheObjectsInOrder()
     QCOMPARE(log.mid(shutdown), (QStringList {"NP_Shutdown", "unload"}));
 }
 
-void TestSetupPresentation::roadsToThePlainPage_data()
+void tst_SetupPresentation::roadsToThePlainPage_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("registration"); // 0 the test plug-in, 1 none, 2 a file that is no library
@@ -274,7 +274,7 @@ void TestSetupPresentation::roadsToThePlainPage_data()
                                              "NP_Shutdown", "unload"};
 }
 
-void TestSetupPresentation::roadsToThePlainPage()
+void tst_SetupPresentation::roadsToThePlainPage()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, registration);
@@ -307,7 +307,7 @@ void TestSetupPresentation::roadsToThePlainPage()
     QVERIFY(Tavlon::NPluginManager::instance()->libraryPaths().isEmpty());
 }
 
-bool TestSetupPresentation::runSetup(
+bool tst_SetupPresentation::runSetup(
     Presentation &presentation, const QPoint &click, const QString &target, QStringList *report, int *exitCode)
 {
     ProgramDirectory &program = presentation.program;
@@ -343,7 +343,7 @@ bool TestSetupPresentation::runSetup(
     return true;
 }
 
-void TestSetupPresentation::builtSetupInstallsThroughThePresentation()
+void tst_SetupPresentation::builtSetupInstallsThroughThePresentation()
 {
     Presentation presentation;
     QVERIFY(presentation.valid);
@@ -379,7 +379,7 @@ void TestSetupPresentation::builtSetupInstallsThroughThePresentation()
         (QStringList {"NPP_Destroy", "NP_Shutdown", "unload"}));
 }
 
-void TestSetupPresentation::builtSetupQuitsThroughThePresentation()
+void tst_SetupPresentation::builtSetupQuitsThroughThePresentation()
 {
     Presentation presentation({"start: expose kept"});
     QVERIFY(presentation.valid);
@@ -397,5 +397,5 @@ void TestSetupPresentation::builtSetupQuitsThroughThePresentation()
     QCOMPARE(log.mid(destroy), (QStringList {"NPP_Destroy", "object deallocate id=1", "NP_Shutdown", "unload"}));
 }
 
-TVL_TEST_MAIN(TestSetupPresentation)
+TVL_TEST_MAIN(tst_SetupPresentation)
 #include "tst_setuppresentation.moc"

@@ -76,7 +76,7 @@ bool installInto(const QString &prefix)
 
 // The built setup program itself, copied into a program directory, started offscreen with "-noflash2" and
 // installed through its button by the driver plug-in.
-class TestSetupProgram : public QObject
+class tst_SetupProgram : public QObject
 {
     Q_OBJECT
 
@@ -88,7 +88,7 @@ private slots:
     void exitCodeTellsTheOutcome();
 };
 
-void TestSetupProgram::programInstallsThroughTheButton()
+void tst_SetupProgram::programInstallsThroughTheButton()
 {
     ProgramDirectory program;
     const auto files = ProgramDirectory::sampleFiles();
@@ -120,7 +120,7 @@ void TestSetupProgram::programInstallsThroughTheButton()
     QVERIFY(ProgramDirectory::containsFiles(target, files));
 }
 
-void TestSetupProgram::readmeRecipeInstalls_data()
+void tst_SetupProgram::readmeRecipeInstalls_data()
 {
     QTest::addColumn<QString>("source"); // "build" (the build tree's installer folder) or "prefix" (installed)
     QTest::addColumn<QStringList>("copied"); // the files the README copies, relative to the source
@@ -137,7 +137,7 @@ void TestSetupProgram::readmeRecipeInstalls_data()
     QTest::newRow("installed prefix, in place") << "prefix" << QStringList() << true;
 }
 
-void TestSetupProgram::readmeRecipeInstalls()
+void tst_SetupProgram::readmeRecipeInstalls()
 {
     QFETCH(QString, source);
     QFETCH(QStringList, copied);
@@ -179,7 +179,7 @@ void TestSetupProgram::readmeRecipeInstalls()
     QVERIFY(ProgramDirectory::containsFiles(target, files));
 }
 
-void TestSetupProgram::exitCodeTellsTheOutcome_data()
+void tst_SetupProgram::exitCodeTellsTheOutcome_data()
 {
     QTest::addColumn<QString>("pack"); // "sample", "garbage" or "none"
     QTest::addColumn<bool>("archiver"); // a 7za beside setup that runs the real one
@@ -197,7 +197,7 @@ void TestSetupProgram::exitCodeTellsTheOutcome_data()
     QTest::newRow("no pack") << "none" << true << QString() << errorLine(4) << 4;
 }
 
-void TestSetupProgram::exitCodeTellsTheOutcome()
+void tst_SetupProgram::exitCodeTellsTheOutcome()
 {
     QFETCH(QString, pack);
     QFETCH(bool, archiver);
@@ -231,5 +231,5 @@ void TestSetupProgram::exitCodeTellsTheOutcome()
     QCOMPARE(run.exitCode, exitCode);
 }
 
-TVL_TEST_MAIN(TestSetupProgram)
+TVL_TEST_MAIN(tst_SetupProgram)
 #include "tst_setupprogram.moc"

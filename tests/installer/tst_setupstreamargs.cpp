@@ -6,7 +6,7 @@
 
 using Tavlon::NPluginStreamArgs;
 
-class TestSetupStreamArgs : public QObject
+class tst_SetupStreamArgs : public QObject
 {
     Q_OBJECT
 
@@ -19,7 +19,7 @@ private slots:
     void newDeviceReplacesTheOldOne();
 };
 
-void TestSetupStreamArgs::getRequestKeepsItsFields()
+void tst_SetupStreamArgs::getRequestKeepsItsFields()
 {
     int token = 0;
     NPluginStreamArgs args(QUrl(QStringLiteral("xml/map.xml")), QStringLiteral("_self"), true, &token);
@@ -34,7 +34,7 @@ void TestSetupStreamArgs::getRequestKeepsItsFields()
     QCOMPARE(args.device(), nullptr);
 }
 
-void TestSetupStreamArgs::postRequestKeepsBodyBytes_data()
+void tst_SetupStreamArgs::postRequestKeepsBodyBytes_data()
 {
     QTest::addColumn<QByteArray>("buffer");
     QTest::addColumn<int>("length");
@@ -46,7 +46,7 @@ void TestSetupStreamArgs::postRequestKeepsBodyBytes_data()
     QTest::newRow("empty") << QByteArray("ignored") << 0 << QByteArray();
 }
 
-void TestSetupStreamArgs::postRequestKeepsBodyBytes()
+void tst_SetupStreamArgs::postRequestKeepsBodyBytes()
 {
     QFETCH(QByteArray, buffer);
     QFETCH(int, length);
@@ -62,7 +62,7 @@ void TestSetupStreamArgs::postRequestKeepsBodyBytes()
     QCOMPARE(args.mimeType(), QStringLiteral("application/octet-stream"));
 }
 
-void TestSetupStreamArgs::postRequestMarksFileBuffers()
+void tst_SetupStreamArgs::postRequestMarksFileBuffers()
 {
     const QByteArray name("/tmp/body.dat");
     NPluginStreamArgs args(QUrl(QStringLiteral("upload")), QStringLiteral("_blank"), name.constData(),
@@ -74,7 +74,7 @@ void TestSetupStreamArgs::postRequestMarksFileBuffers()
     QVERIFY(none.postData().isEmpty());
 }
 
-void TestSetupStreamArgs::recordOwnsItsDevice()
+void tst_SetupStreamArgs::recordOwnsItsDevice()
 {
     QPointer<QBuffer> buffer = new QBuffer;
     {
@@ -87,7 +87,7 @@ void TestSetupStreamArgs::recordOwnsItsDevice()
     QVERIFY(!buffer);
 }
 
-void TestSetupStreamArgs::newDeviceReplacesTheOldOne()
+void tst_SetupStreamArgs::newDeviceReplacesTheOldOne()
 {
     QPointer<QBuffer> first = new QBuffer;
     QPointer<QBuffer> second = new QBuffer;
@@ -101,5 +101,5 @@ void TestSetupStreamArgs::newDeviceReplacesTheOldOne()
     QCOMPARE(args.device(), nullptr);
 }
 
-TVL_TEST_MAIN(TestSetupStreamArgs)
+TVL_TEST_MAIN(tst_SetupStreamArgs)
 #include "tst_setupstreamargs.moc"

@@ -134,7 +134,7 @@ QStringList attributeNames(const QXmlStreamAttributes &attributes)
 
 } // namespace
 
-class TestSetupWindow : public QObject
+class tst_SetupWindow : public QObject
 {
     Q_OBJECT
 
@@ -169,7 +169,7 @@ private slots:
     void mapDocumentDropsWhatXmlCannotCarry();
 };
 
-void TestSetupWindow::flashOptionIsExactAndCaseSensitive_data()
+void tst_SetupWindow::flashOptionIsExactAndCaseSensitive_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("disabled");
@@ -185,7 +185,7 @@ void TestSetupWindow::flashOptionIsExactAndCaseSensitive_data()
     QTest::newRow("prefix") << QStringList {QStringLiteral("setup"), QStringLiteral("-noflash")} << false;
 }
 
-void TestSetupWindow::flashOptionIsExactAndCaseSensitive()
+void tst_SetupWindow::flashOptionIsExactAndCaseSensitive()
 {
     QFETCH(QStringList, arguments);
     QFETCH(bool, disabled);
@@ -202,7 +202,7 @@ void TestSetupWindow::flashOptionIsExactAndCaseSensitive()
     QVERIFY(qobject_cast<QLabel *>(window.centralWidget()));
 }
 
-void TestSetupWindow::plainPageShowsPictureAndButton()
+void tst_SetupWindow::plainPageShowsPictureAndButton()
 {
     ProgramDirectory program;
     MainWindow window(program.path(), PlainArguments, nullptr);
@@ -229,7 +229,7 @@ void TestSetupWindow::plainPageShowsPictureAndButton()
     QVERIFY(button->isEnabled());
 }
 
-void TestSetupWindow::defaultWindowShowsPlainPage()
+void tst_SetupWindow::defaultWindowShowsPlainPage()
 {
     // The program's own directory and command line, and no presentation plug-in registered.
     QTemporaryDir registry;
@@ -242,7 +242,7 @@ void TestSetupWindow::defaultWindowShowsPlainPage()
     QVERIFY(window.findChildren<Tavlon::NPluginWidget *>().isEmpty());
 }
 
-void TestSetupWindow::titleComesFromSettings_data()
+void tst_SetupWindow::titleComesFromSettings_data()
 {
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<QString>("title");
@@ -265,7 +265,7 @@ void TestSetupWindow::titleComesFromSettings_data()
         << QByteArray("[product]\nname=\"Grid, Pack\", Qt\n") << QStringLiteral("Morvane - Install Grid, Pack, Qt");
 }
 
-void TestSetupWindow::titleComesFromSettings()
+void tst_SetupWindow::titleComesFromSettings()
 {
     QFETCH(QByteArray, ini);
     QFETCH(QString, title);
@@ -277,7 +277,7 @@ void TestSetupWindow::titleComesFromSettings()
     QCOMPARE(window.windowTitle(), title);
 }
 
-void TestSetupWindow::quotedDescriptionKeepsItsCommas()
+void tst_SetupWindow::quotedDescriptionKeepsItsCommas()
 {
     ProgramDirectory program;
     QVERIFY(program.writeFile(
@@ -288,7 +288,7 @@ void TestSetupWindow::quotedDescriptionKeepsItsCommas()
     QVERIFY(map->contains("<![CDATA[Sorting, grouping, summaries]]>"));
 }
 
-void TestSetupWindow::unquotedDescriptionKeepsItsCommas_data()
+void tst_SetupWindow::unquotedDescriptionKeepsItsCommas_data()
 {
     QTest::addColumn<QByteArray>("value"); // as written after "description="
     QTest::addColumn<QString>("description");
@@ -300,7 +300,7 @@ void TestSetupWindow::unquotedDescriptionKeepsItsCommas_data()
                                      << QStringLiteral("Gr\u00fcn, \u8868");
 }
 
-void TestSetupWindow::unquotedDescriptionKeepsItsCommas()
+void tst_SetupWindow::unquotedDescriptionKeepsItsCommas()
 {
     QFETCH(QByteArray, value);
     QFETCH(QString, description);
@@ -317,7 +317,7 @@ void TestSetupWindow::unquotedDescriptionKeepsItsCommas()
     QCOMPARE(points.at(2).toolTip, description);
 }
 
-void TestSetupWindow::windowHasFixedSizeAndIsPlacedBySize()
+void tst_SetupWindow::windowHasFixedSizeAndIsPlacedBySize()
 {
     ProgramDirectory program;
     MainWindow window(program.path(), PlainArguments, nullptr);
@@ -331,7 +331,7 @@ void TestSetupWindow::windowHasFixedSizeAndIsPlacedBySize()
     QCOMPARE(window.size(), QSize(469, 332));
 }
 
-void TestSetupWindow::initialGeometryIgnoresAreaOrigin_data()
+void tst_SetupWindow::initialGeometryIgnoresAreaOrigin_data()
 {
     QTest::addColumn<QRect>("area");
     QTest::addColumn<QRect>("geometry");
@@ -343,14 +343,14 @@ void TestSetupWindow::initialGeometryIgnoresAreaOrigin_data()
     QTest::newRow("smaller than the window") << QRect(0, 0, 400, 300) << QRect(-34, -16, 469, 332);
 }
 
-void TestSetupWindow::initialGeometryIgnoresAreaOrigin()
+void tst_SetupWindow::initialGeometryIgnoresAreaOrigin()
 {
     QFETCH(QRect, area);
     QFETCH(QRect, geometry);
     QCOMPARE(MainWindow::initialGeometry(area), geometry);
 }
 
-void TestSetupWindow::runningPlayerBecomesThePage()
+void tst_SetupWindow::runningPlayerBecomesThePage()
 {
     ProgramDirectory program;
     QPointer<FakePlayer> player;
@@ -375,7 +375,7 @@ void TestSetupWindow::runningPlayerBecomesThePage()
     QCOMPARE(args.device()->readAll(), resource(QStringLiteral(":/res/theme.jpg")));
 }
 
-void TestSetupWindow::playerThatCannotStartGivesPlainPage()
+void tst_SetupWindow::playerThatCannotStartGivesPlainPage()
 {
     ProgramDirectory program;
     QPointer<FakePlayer> player;
@@ -389,7 +389,7 @@ void TestSetupWindow::playerThatCannotStartGivesPlainPage()
     QCOMPARE(window.findChildren<QPushButton *>().size(), 1);
 }
 
-void TestSetupWindow::getUrlServesPictures_data()
+void tst_SetupWindow::getUrlServesPictures_data()
 {
     QTest::addColumn<QString>("request");
     QTest::addColumn<QString>("served"); // a file below the temporary root, or empty for no device
@@ -420,7 +420,7 @@ void TestSetupWindow::getUrlServesPictures_data()
     QTest::newRow("sibling with the same prefix") << "../program2/a.jpg" << QString();
 }
 
-void TestSetupWindow::getUrlServesPictures()
+void tst_SetupWindow::getUrlServesPictures()
 {
     QFETCH(QString, request);
     QFETCH(QString, served);
@@ -446,7 +446,7 @@ void TestSetupWindow::getUrlServesPictures()
     QVERIFY(!data->isEmpty());
 }
 
-void TestSetupWindow::getUrlRefusesNonRegularFiles()
+void tst_SetupWindow::getUrlRefusesNonRegularFiles()
 {
     // A pipe named like a picture must neither be served nor block the window while it is opened.
     ProgramDirectory program;
@@ -460,7 +460,7 @@ void TestSetupWindow::getUrlRefusesNonRegularFiles()
     QCOMPARE(QImage::fromData(*theme, "JPG").size(), QSize(940, 664));
 }
 
-void TestSetupWindow::getUrlServesLinksOnlyInsideTheProgram_data()
+void tst_SetupWindow::getUrlServesLinksOnlyInsideTheProgram_data()
 {
     QTest::addColumn<QString>("request");
     QTest::addColumn<QByteArray>("served"); // empty: no device
@@ -481,7 +481,7 @@ void TestSetupWindow::getUrlServesLinksOnlyInsideTheProgram_data()
     QTest::newRow("plain file") << "a.jpg" << QByteArray("inside");
 }
 
-void TestSetupWindow::getUrlServesLinksOnlyInsideTheProgram()
+void tst_SetupWindow::getUrlServesLinksOnlyInsideTheProgram()
 {
     QFETCH(QString, request);
     QFETCH(QByteArray, served);
@@ -525,7 +525,7 @@ void TestSetupWindow::getUrlServesLinksOnlyInsideTheProgram()
     }
 }
 
-void TestSetupWindow::exitRequestQuitsWithZero()
+void tst_SetupWindow::exitRequestQuitsWithZero()
 {
     ProgramDirectory program;
     MainWindow window(program.path(), PlainArguments, nullptr);
@@ -539,7 +539,7 @@ void TestSetupWindow::exitRequestQuitsWithZero()
     QVERIFY(!attached);
 }
 
-void TestSetupWindow::installRequestRunsTheInstall()
+void tst_SetupWindow::installRequestRunsTheInstall()
 {
     // Without a pack the install reports error 4 and quits with it; the request itself gets no data.
     ProgramDirectory program;
@@ -558,7 +558,7 @@ void TestSetupWindow::installRequestRunsTheInstall()
     QVERIFY(guard.lastMessageBox().text.contains(QLatin1String("(004)")));
 }
 
-void TestSetupWindow::mapDocumentHasItsLayout()
+void tst_SetupWindow::mapDocumentHasItsLayout()
 {
     ProgramDirectory program;
     QVERIFY(program.writeSettings(QStringLiteral("Pack"), QStringLiteral("Grid for Qt")));
@@ -612,7 +612,7 @@ void TestSetupWindow::mapDocumentHasItsLayout()
     QVERIFY(compiled.contains("<![CDATA[__productBannerText__]]>"));
 }
 
-void TestSetupWindow::mapDocumentCarriesDescription_data()
+void tst_SetupWindow::mapDocumentCarriesDescription_data()
 {
     QTest::addColumn<QString>("description");
     QTest::addColumn<QByteArray>("inserted"); // the bytes that stand where the marker stood
@@ -626,7 +626,7 @@ void TestSetupWindow::mapDocumentCarriesDescription_data()
     QTest::newRow("CDATA end") << QStringLiteral("x]]>y</point>") << QByteArray("x]]]]><![CDATA[>y</point>");
 }
 
-void TestSetupWindow::mapDocumentCarriesDescription()
+void tst_SetupWindow::mapDocumentCarriesDescription()
 {
     QFETCH(QString, description);
     QFETCH(QByteArray, inserted);
@@ -648,7 +648,7 @@ void TestSetupWindow::mapDocumentCarriesDescription()
     QCOMPARE(points.at(2).toolTip, description);
 }
 
-void TestSetupWindow::mapDocumentDropsWhatXmlCannotCarry_data()
+void tst_SetupWindow::mapDocumentDropsWhatXmlCannotCarry_data()
 {
     QTest::addColumn<QByteArray>("value"); // the quoted description as written in setup.ini
     QTest::addColumn<QString>("toolTip"); // what the parsed document holds
@@ -673,7 +673,7 @@ void TestSetupWindow::mapDocumentDropsWhatXmlCannotCarry_data()
     QTest::newRow("control inside a CDATA end") << QByteArray("\"x]]\x01>y\"") << QStringLiteral("x]]>y");
 }
 
-void TestSetupWindow::mapDocumentDropsWhatXmlCannotCarry()
+void tst_SetupWindow::mapDocumentDropsWhatXmlCannotCarry()
 {
     QFETCH(QByteArray, value);
     QFETCH(QString, toolTip);
@@ -696,5 +696,5 @@ void TestSetupWindow::mapDocumentDropsWhatXmlCannotCarry()
     QCOMPARE(points.at(2).toolTip, toolTip);
 }
 
-TVL_TEST_MAIN(TestSetupWindow)
+TVL_TEST_MAIN(tst_SetupWindow)
 #include "tst_setupwindow.moc"

@@ -5,8 +5,10 @@
 #include "nativewindowqt.h"
 
 #include <QPointer>
+#include <QRegularExpression>
 #include <QWidget>
 
+#include <limits>
 #include <string.h>
 
 using namespace Tavlon;
@@ -55,7 +57,10 @@ intptr_t subclassProcedure(NWWindow window, uint32_t message, uintptr_t wParam, 
     return nwCallWindowProc(savedProcedure, window, message, wParam, lParam) + 1;
 }
 
+intptr_t scriptedProcedure(NWWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
 const char ClassName[] = "TestWindowClass";
+const char ScriptedClassName[] = "TestScriptedClass";
 const char DoubleClickClassName[] = "TestDoubleClickClass";
 
 QList<uint32_t> messageNumbers()
@@ -98,6 +103,12 @@ private Q_SLOTS:
     void destroyWindowSendsDestroyDeepestFirst();
     void destroyingTheHostRetiresItsWindows();
     void destroyInsideItsOwnHandlerIsDeferred();
+    void destroyInsideAProcedure_data();
+    void destroyInsideAProcedure();
+    void windowGeometryIsClamped_data();
+    void windowGeometryIsClamped();
+    void rectanglesAtExtremeCoordinates_data();
+    void rectanglesAtExtremeCoordinates();
 
     void dibSectionHeader_data();
     void dibSectionHeader();
@@ -128,6 +139,8 @@ void tst_NativeWindow::initTestCase()
     QVERIFY(nwRegisterClass(&plain));
     const NWWindowClass doubleClicks {NW_CS_DBLCLKS, recordingProcedure, 0, DoubleClickClassName};
     QVERIFY(nwRegisterClass(&doubleClicks));
+    const NWWindowClass scripted {0, scriptedProcedure, 0, ScriptedClassName};
+    QVERIFY(nwRegisterClass(&scripted));
 }
 
 void tst_NativeWindow::init()
@@ -469,6 +482,261 @@ void tst_NativeWindow::destroyInsideItsOwnHandlerIsDeferred()
     QTRY_VERIFY(!surface);
 }
 
+namespace {
+
+// Windows whose procedure follows a script: on a message of one window, destroy
+// or press another. Each step runs once.
+struct Step
+{
+    int window;
+    uint32_t message;
+    QString op;
+    int target;
+    bool done;
+};
+
+QList<NWWindow> scriptedWindows;
+QList<Step> steps;
+QHash<int, int> destroyMessages; // window index: WM_DESTROY messages it got
+QStringList staleAnswers; // what calls on a window answered right after its destroy
+
+intptr_t scriptedProcedure(NWWindow window, uint32_t message, uintptr_t, intptr_t)
+{
+    const int index = scriptedWindows.indexOf(window);
+    if (message == NW_WM_DESTROY)
+        ++destroyMessages[index];
+    for (int i = 0; i < steps.size(); ++i) {
+        if (steps.at(i).done || steps.at(i).window != index || steps.at(i).message != message)
+            continue;
+        steps[i].done = true;
+        const Step step = steps.at(i);
+        const NWWindow target = scriptedWindows.at(step.target);
+        if (step.op == "destroy") {
+            const int destroyed = nwDestroyWindow(target);
+            NWRect rect;
+            staleAnswers << QString("%1 destroyed=%2 live=%3 show=%4 rect=%5 widget=%6")
+                                .arg(step.target)
+                                .arg(destroyed)
+                                .arg(nwIsWindow(target))
+                                .arg(nwShowWindow(target, NW_SW_SHOW))
+                                .arg(nwGetClientRect(target, &rect))
+                                .arg(NativeWindow::widget(target) != nullptr);
+        } else if (QWidget *surface = NativeWindow::widget(target)) {
+            QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+        }
+    }
+    return 0;
+}
+
+uint32_t messageOf(const QString &name)
+{
+    if (name == "press")
+        return NW_WM_LBUTTONDOWN;
+    if (name == "paint")
+        return NW_WM_PAINT;
+    return NW_WM_DESTROY;
+}
+
+} // namespace
+
+void tst_NativeWindow::destroyInsideAProcedure_data()
+{
+    QTest::addColumn<QList<int>>("parents"); // each window's parent, -1 for the host
+    QTest::addColumn<QStringList>("script"); // "<window> <press|paint|destroy>: <destroy|press> <window>"
+    QTest::addColumn<QString>("start"); // "<press|paint> <window>"
+    QTest::addColumn<QList<int>>("destroyed");
+
+    QTest::newRow("press destroys its parent")
+        << QList<int> {-1, 0} << QStringList {"1 press: destroy 0"} << "press 1" << QList<int> {0, 1};
+    QTest::newRow("press destroys its grandparent")
+        << QList<int> {-1, 0, 1, -1} << QStringList {"2 press: destroy 0"} << "press 2" << QList<int> {0, 1, 2};
+    QTest::newRow("paint destroys its parent")
+        << QList<int> {-1, 0} << QStringList {"1 paint: destroy 0"} << "paint 1" << QList<int> {0, 1};
+    QTest::newRow("press destroys a sibling")
+        << QList<int> {-1, -1} << QStringList {"0 press: destroy 1"} << "press 0" << QList<int> {1};
+    QTest::newRow("the sibling's destroy destroys the first")
+        << QList<int> {-1, -1} << QStringList {"0 press: destroy 1", "1 destroy: destroy 0"} << "press 0"
+        << QList<int> {0, 1};
+    QTest::newRow("destroy destroys the parent")
+        << QList<int> {-1, 0, -1} << QStringList {"2 press: destroy 1", "1 destroy: destroy 0"} << "press 2"
+        << QList<int> {0, 1};
+    // Window 1 is inside its press when its parent's sibling takes the parent down.
+    QTest::newRow("another window destroys a busy one's parent")
+        << QList<int> {-1, 0, -1} << QStringList {"1 press: press 2", "2 press: destroy 0"} << "press 1"
+        << QList<int> {0, 1};
+    QTest::newRow("a window inside a message destroys itself and its parent")
+        << QList<int> {-1, 0} << QStringList {"1 press: destroy 1", "1 destroy: destroy 0"} << "press 1"
+        << QList<int> {0, 1};
+}
+
+void tst_NativeWindow::destroyInsideAProcedure()
+{
+    QFETCH(QList<int>, parents);
+    QFETCH(QStringList, script);
+    QFETCH(QString, start);
+    QFETCH(QList<int>, destroyed);
+
+    scriptedWindows.clear();
+    steps.clear();
+    destroyMessages.clear();
+    staleAnswers.clear();
+    QWidget host;
+    host.resize(100, 100);
+    QList<QPointer<QWidget>> surfaces;
+    for (int parent : parents) {
+        const NWWindow parentHandle = parent < 0 ? NativeWindow::attachWidget(&host) : scriptedWindows.value(parent);
+        const NWWindow window
+            = nwCreateWindow(ScriptedClassName, NW_WS_CHILD | NW_WS_VISIBLE, 0, 0, 20, 20, parentHandle);
+        QVERIFY(window);
+        scriptedWindows << window;
+        surfaces << NativeWindow::widget(window);
+    }
+    const int first = start.section(' ', 1).toInt();
+    if (start.startsWith("paint")) {
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QCoreApplication::processEvents();
+    }
+    for (const QString &line : script) {
+        const QStringList words = line.split(QRegularExpression("[ :]+"));
+        QCOMPARE(words.size(), 4);
+        steps << Step {words.at(0).toInt(), messageOf(words.at(1)), words.at(2), words.at(3).toInt(), false};
+    }
+
+    if (start.startsWith("paint")) {
+        QVERIFY(nwInvalidateRect(scriptedWindows.at(first), nullptr, 0));
+        QVERIFY(nwUpdateWindow(scriptedWindows.at(first)));
+    } else {
+        QTest::mousePress(surfaces.at(first).data(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    }
+
+    for (const Step &step : qAsConst(steps))
+        QVERIFY2(step.done, qPrintable(QString("step of window %1 did not run").arg(step.window)));
+    // A destroyed window's handle fails from the destroy on, while its surface may still be busy.
+    for (const QString &answer : qAsConst(staleAnswers)) {
+        if (answer.contains("destroyed=1"))
+            QCOMPARE(answer.section(' ', 2), QString("live=0 show=0 rect=0 widget=0"));
+    }
+    for (int i = 0; i < scriptedWindows.size(); ++i) {
+        const bool gone = destroyed.contains(i);
+        QCOMPARE(bool(nwIsWindow(scriptedWindows.at(i))), !gone);
+        QCOMPARE(destroyMessages.value(i), gone ? 1 : 0);
+    }
+    // The surfaces go once no message of theirs is running any more.
+    for (int i = 0; i < surfaces.size(); ++i) {
+        if (destroyed.contains(i))
+            QTRY_VERIFY(!surfaces.at(i));
+        else
+            QVERIFY(surfaces.at(i));
+    }
+}
+
+void tst_NativeWindow::windowGeometryIsClamped_data()
+{
+    QTest::addColumn<bool>("move"); // made there, or moved there afterwards
+    QTest::addColumn<QList<int>>("requested"); // x, y, width, height
+    QTest::addColumn<QRect>("geometry");
+
+    const int lowest = std::numeric_limits<int>::min();
+    const int highest = std::numeric_limits<int>::max();
+    const int limit = (1 << 27) - 1;
+    for (bool move : {false, true}) {
+        const char *how = move ? "moved" : "made";
+        QTest::newRow(qPrintable(QString("%1 ordinary").arg(how)))
+            << move << QList<int> {5, 6, 70, 40} << QRect(5, 6, 70, 40);
+        QTest::newRow(qPrintable(QString("%1 at the largest").arg(how)))
+            << move << QList<int> {highest, highest, highest, highest}
+            << QRect(limit, limit, QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        QTest::newRow(qPrintable(QString("%1 at the smallest").arg(how)))
+            << move << QList<int> {lowest, lowest, lowest, lowest} << QRect(-limit, -limit, 0, 0);
+        QTest::newRow(qPrintable(QString("%1 far left and wide").arg(how)))
+            << move << QList<int> {lowest, 0, highest, 10} << QRect(-limit, 0, QWIDGETSIZE_MAX, 10);
+    }
+}
+
+void tst_NativeWindow::windowGeometryIsClamped()
+{
+    QFETCH(bool, move);
+    QFETCH(QList<int>, requested);
+    QFETCH(QRect, geometry);
+
+    QWidget host;
+    const NWWindow hostHandle = NativeWindow::attachWidget(&host);
+    NWWindow window = nullptr;
+    if (move) {
+        window = nwCreateWindow(ClassName, NW_WS_CHILD, 1, 1, 1, 1, hostHandle);
+        QVERIFY(nwSetWindowPos(
+            window, nullptr, requested.at(0), requested.at(1), requested.at(2), requested.at(3), NW_SWP_NOZORDER));
+    } else {
+        window = nwCreateWindow(
+            ClassName, NW_WS_CHILD, requested.at(0), requested.at(1), requested.at(2), requested.at(3), hostHandle);
+    }
+    QVERIFY(window);
+    QCOMPARE(NativeWindow::widget(window)->geometry(), geometry);
+    NWRect client;
+    QVERIFY(nwGetClientRect(window, &client));
+    QCOMPARE(QRect(client.left, client.top, client.right, client.bottom), QRect(QPoint(0, 0), geometry.size()));
+    QVERIFY(nwDestroyWindow(window));
+}
+
+void tst_NativeWindow::rectanglesAtExtremeCoordinates_data()
+{
+    QTest::addColumn<QList<int>>("corners"); // left, top, right, bottom
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<int>>("box"); // left, top, right, bottom
+    QTest::addColumn<int>("filled"); // pixels of a 4 x 4 bitmap the rectangle fills
+
+    const int lowest = std::numeric_limits<int>::min();
+    const int highest = std::numeric_limits<int>::max();
+    const int limit = (1 << 27) - 1;
+    QTest::newRow("whole plane") << QList<int> {lowest, lowest, highest, highest} << int(NW_SIMPLEREGION)
+                                 << QList<int> {-limit, -limit, limit, limit} << 16;
+    QTest::newRow("whole plane, swapped corners")
+        << QList<int> {highest, highest, lowest, lowest} << int(NW_SIMPLEREGION)
+        << QList<int> {-limit, -limit, limit, limit} << 0;
+    QTest::newRow("at the largest corner")
+        << QList<int> {highest, highest, highest, highest} << int(NW_NULLREGION) << QList<int> {0, 0, 0, 0} << 0;
+    QTest::newRow("at the smallest corner")
+        << QList<int> {lowest, lowest, lowest, lowest} << int(NW_NULLREGION) << QList<int> {0, 0, 0, 0} << 0;
+    QTest::newRow("one row, endless") << QList<int> {lowest, 0, highest, 1} << int(NW_SIMPLEREGION)
+                                      << QList<int> {-limit, 0, limit, 1} << 4;
+    QTest::newRow("ordinary") << QList<int> {1, 1, 3, 2} << int(NW_SIMPLEREGION) << QList<int> {1, 1, 3, 2} << 2;
+}
+
+void tst_NativeWindow::rectanglesAtExtremeCoordinates()
+{
+    QFETCH(QList<int>, corners);
+    QFETCH(int, kind);
+    QFETCH(QList<int>, box);
+    QFETCH(int, filled);
+
+    const NWRegion region = nwCreateRectRgn(corners.at(0), corners.at(1), corners.at(2), corners.at(3));
+    NWRect bounds;
+    QCOMPARE(nwGetRgnBox(region, &bounds), kind);
+    QCOMPARE((QList<int> {bounds.left, bounds.top, bounds.right, bounds.bottom}), box);
+    // Combined with a region far away on the other side, the box still fits.
+    const NWRegion other = nwCreateRectRgn(-5, -5, -4, -4);
+    QVERIFY(nwCombineRgn(region, region, other, NW_RGN_OR) != NW_ERROR);
+    QVERIFY(nwGetRgnBox(region, &bounds) != NW_ERROR);
+    QVERIFY(bounds.left <= -5 && bounds.right >= -4);
+    QVERIFY(nwDeleteObject(other));
+    QVERIFY(nwDeleteObject(region));
+
+    // The same corners as a rectangle to fill and to invalidate.
+    const NWRect rect {corners.at(0), corners.at(1), corners.at(2), corners.at(3)};
+    const NWDC dc = nwCreateCompatibleDC(nullptr);
+    const NWBitmap bitmap = newBitmap(4, 4);
+    nwSelectObject(dc, bitmap);
+    QVERIFY(nwFillRect(dc, &rect, 0xff0000ff));
+    QCOMPARE(TavlonTest::countColor(NativeWindow::bitmapImage(bitmap, true), QRect(0, 0, 4, 4), Qt::blue), filled);
+    QVERIFY(nwDeleteDC(dc));
+    QVERIFY(nwDeleteObject(bitmap));
+    QWidget host;
+    const NWWindow window = newWindow(&host);
+    QVERIFY(nwInvalidateRect(window, &rect, 0));
+    QVERIFY(nwDestroyWindow(window));
+}
+
 void tst_NativeWindow::dibSectionHeader_data()
 {
     QTest::addColumn<uint>("size");
@@ -487,6 +755,9 @@ void tst_NativeWindow::dibSectionHeader_data()
     QTest::newRow("compressed") << 40u << 10 << 5 << 1 << 32 << 3u << false;
     QTest::newRow("no width") << 40u << 0 << 5 << 1 << 32 << 0u << false;
     QTest::newRow("no height") << 40u << 10 << 0 << 1 << 32 << 0u << false;
+    QTest::newRow("smallest height") << 40u << 10 << std::numeric_limits<int>::min() << 1 << 32 << 0u << false;
+    QTest::newRow("largest height") << 40u << 5 << std::numeric_limits<int>::max() << 1 << 32 << 0u << false;
+    QTest::newRow("more than 2^26 pixels") << 40u << 8192 << -8193 << 1 << 32 << 0u << false;
 }
 
 void tst_NativeWindow::dibSectionHeader()

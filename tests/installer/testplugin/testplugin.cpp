@@ -18,6 +18,9 @@
 //   TVL_TESTPLUGIN_STREAM      how streams are taken: normal, asfile, asfileonly
 //   TVL_TESTPLUGIN_WRITEREADY  what NPP_WriteReady answers (default 32768)
 //   TVL_TESTPLUGIN_WRITE       the most NPP_Write takes of a chunk
+//   TVL_TESTPLUGIN_REFUSE      calls of each stream that answer -1, as
+//                              "writeready:<n>" or "write:<n>" (the n-th call,
+//                              from 1), comma-separated
 //   TVL_TESTPLUGIN_DUMP        a folder: the bytes of stream n go to stream<n>.data
 //   TVL_TESTPLUGIN_SCENARIO    a scenario file (below)
 // Built a second time without NP_Shutdown.
@@ -29,6 +32,10 @@
 //   click <l>,<t>,<r>,<b>  on a left press inside the rectangle (window
 //                          coordinates, right and bottom exclusive)
 //   destroy                at the beginning of NPP_Destroy
+//   paint [<n>]            inside the n-th paint (default the first), windowed
+//                          or windowless, after the fill
+//   write [<n>]            inside the n-th NPP_Write of the instance (default
+//                          the first)
 // Actions (also run by the exported tvlTestPluginRun on the newest instance):
 //   get <url> [target]             NPN_GetURL
 //   getnotify <url> [target]       NPN_GetURLNotify
@@ -39,6 +46,7 @@
 //                                  are integers, numbers with ".", true, false,
 //                                  null, self (the plug-in's object) or text
 //   set <property> <value>         NPN_SetProperty on the page's window
+//   setelement <property> <value>  NPN_SetProperty on the plug-in's element
 //   expose <name>                  a new object of the plug-in as window[name],
 //                                  held by the page only
 //   status <text>                  NPN_Status
@@ -47,6 +55,7 @@
 //   invalidate all|<l>,<t>,<r>,<b> NPN_InvalidateRect
 //   invalidateregion <l>,<t>,<r>,<b>[+<l>,<t>,<r>,<b>]|empty|bad
 //   redraw                         NPN_ForceRedraw
+//   updatewindow                   nwUpdateWindow on the plug-in's own window
 //   popups                         NPN_PushPopupsEnabledState, then pop
 //   getvalue <variable>            NPN_GetValue
 //   setvalue <variable> null|set   NPN_SetValue
@@ -313,13 +322,29 @@ NPClass objectClass = {
 // One line of a scenario.
 struct Rule
 {
-    enum Trigger { Start, Notify, Click, Destroy };
+    enum Trigger { Start, Notify, Click, Destroy, Paint, Write };
 
     Trigger trigger;
     std::string url;
     NWRect area;
     std::string action;
+    int count; // paint and write: which call
 };
+
+// The n of "paint <n>" or "write <n>": the text after the trigger's word.
+bool parseCount(const std::string &text, int *count)
+{
+    if (text.empty()) {
+        *count = 1;
+        return true;
+    }
+    char *end = nullptr;
+    const long value = strtol(text.c_str(), &end, 10);
+    if (*end != 0 || value < 1)
+        return false;
+    *count = int(value);
+    return true;
+}
 
 std::vector<Rule> readScenario()
 {
@@ -337,7 +362,7 @@ std::vector<Rule> readScenario()
         if (line.empty() || line[0] == '#' || colon == std::string::npos)
             continue;
         const std::string trigger = line.substr(0, colon);
-        Rule rule {Rule::Start, std::string(), NWRect {0, 0, 0, 0}, line.substr(colon + 2)};
+        Rule rule {Rule::Start, std::string(), NWRect {0, 0, 0, 0}, line.substr(colon + 2), 0};
         if (trigger == "start") {
             rule.trigger = Rule::Start;
         } else if (trigger == "destroy") {
@@ -347,6 +372,12 @@ std::vector<Rule> readScenario()
             rule.url = trigger.substr(7);
         } else if (trigger.compare(0, 6, "click ") == 0 && parseRect(trigger.substr(6), &rule.area)) {
             rule.trigger = Rule::Click;
+        } else if ((trigger == "paint" || trigger.compare(0, 6, "paint ") == 0)
+            && parseCount(trigger.substr(trigger.size() > 5 ? 6 : 5), &rule.count)) {
+            rule.trigger = Rule::Paint;
+        } else if ((trigger == "write" || trigger.compare(0, 6, "write ") == 0)
+            && parseCount(trigger.substr(trigger.size() > 5 ? 6 : 5), &rule.count)) {
+            rule.trigger = Rule::Write;
         } else {
             logLine("scenario bad line=%s", line.c_str());
             continue;
@@ -371,6 +402,8 @@ struct InstanceData
     uint32_t fill;
     bool fillAll;
     NWRect fillArea;
+    int paints; // paints so far, windowed or windowless
+    int writes; // NPP_Write calls so far
 };
 
 std::vector<InstanceData *> instances;
@@ -385,7 +418,15 @@ struct StreamData
     int number;
     uint32_t bytes;
     FILE *dump;
+    int writeReadyCalls;
+    int writeCalls;
 };
+
+// Whether the n-th call of that name answers -1 (TVL_TESTPLUGIN_REFUSE).
+bool refused(const char *call, int n)
+{
+    return listed("TVL_TESTPLUGIN_REFUSE", std::string(call) + ":" + std::to_string(n));
+}
 
 InstanceData *dataOf(NPP instance)
 {
@@ -460,10 +501,10 @@ NPVariant argumentOf(InstanceData *data, const std::string &text)
     return variant;
 }
 
-NPObject *pageWindow(InstanceData *data)
+NPObject *pageWindow(InstanceData *data, NPNVariable variable = NPNVWindowNPObject)
 {
     NPObject *window = nullptr;
-    if (browser->getvalue(data->npp, NPNVWindowNPObject, &window) != NPERR_NO_ERROR)
+    if (browser->getvalue(data->npp, variable, &window) != NPERR_NO_ERROR)
         return nullptr;
     return window;
 }
@@ -531,8 +572,8 @@ int runAction(InstanceData *data, const std::string &line)
         else
             result = browser->posturlnotify(
                 npp, first.c_str(), "_self", uint32_t(body.size()), body.c_str(), false, &notifyMarker);
-    } else if (verb == "eval" || verb == "invoke" || verb == "set" || verb == "expose") {
-        NPObject *window = pageWindow(data);
+    } else if (verb == "eval" || verb == "invoke" || verb == "set" || verb == "setelement" || verb == "expose") {
+        NPObject *window = pageWindow(data, verb == "setelement" ? NPNVPluginElementNPObject : NPNVWindowNPObject);
         if (!window) {
             logLine("action %s result=nowindow", line.c_str());
             return -1;
@@ -549,7 +590,7 @@ int runAction(InstanceData *data, const std::string &line)
                 arguments.push_back(argumentOf(data, words[i]));
             done = browser->invoke(npp, window, browser->getstringidentifier(first.c_str()),
                 arguments.empty() ? nullptr : arguments.data(), uint32_t(arguments.size()), &answer);
-        } else if (verb == "set") {
+        } else if (verb == "set" || verb == "setelement") {
             const NPVariant value = argumentOf(data, second);
             done = browser->setproperty(npp, window, browser->getstringidentifier(first.c_str()), &value);
         } else {
@@ -587,6 +628,8 @@ int runAction(InstanceData *data, const std::string &line)
             nwDeleteObject(region);
     } else if (verb == "redraw") {
         browser->forceredraw(npp);
+    } else if (verb == "updatewindow") {
+        result = nwUpdateWindow(data->window);
     } else if (verb == "popups") {
         browser->pushpopupsenabledstate(npp, true);
         browser->poppopupsenabledstate(npp);
@@ -606,12 +649,15 @@ int runAction(InstanceData *data, const std::string &line)
     return result;
 }
 
-void runRules(InstanceData *data, Rule::Trigger trigger, const std::string &url = std::string(), int x = 0, int y = 0)
+void runRules(InstanceData *data, Rule::Trigger trigger, const std::string &url = std::string(), int x = 0, int y = 0,
+    int count = 0)
 {
     // Copied: an action may end the instance.
     const std::vector<Rule> rules = data->rules;
     for (const Rule &rule : rules) {
         if (rule.trigger != trigger)
+            continue;
+        if ((trigger == Rule::Paint || trigger == Rule::Write) && rule.count != count)
             continue;
         if (trigger == Rule::Notify && rule.url != url)
             continue;
@@ -632,10 +678,13 @@ void paint(InstanceData *data, NWDC dc, const NWRect *rect, const NWRect &whole)
     nwGetWorldTransform(dc, &transform);
     logLine("paint rect=%d,%d,%d,%d bitmap=%dx%d shift=%g,%g", rect->left, rect->top, rect->right, rect->bottom,
         info.width, info.height, double(transform.dx), double(transform.dy));
-    if (!data->filling)
-        return;
-    const NWRect area = data->fillAll ? whole : data->fillArea;
-    nwFillRect(dc, &area, data->fill);
+    if (data->filling) {
+        const NWRect area = data->fillAll ? whole : data->fillArea;
+        nwFillRect(dc, &area, data->fill);
+    }
+    const int number = ++data->paints;
+    runRules(data, Rule::Paint, std::string(), 0, 0, number);
+    logLine("end of paint %d", number);
 }
 
 // Input of either kind: a left press may trigger click rules.
@@ -735,7 +784,7 @@ NPError pluginNew(
         const NPError error = browser->setvalue(instance, NPPVpluginKeepLibraryInMemory, reinterpret_cast<void *>(1));
         logLine("NPP_New keep=%d", int(error));
     }
-    auto *data = new InstanceData {instance, nullptr, {}, readScenario(), nullptr, 0, 0, 0, false, 0, true, {}};
+    auto *data = new InstanceData {instance, nullptr, {}, readScenario(), nullptr, 0, 0, 0, false, 0, true, {}, 0, 0};
     instance->pdata = data;
     instances.push_back(data);
     const std::string fill = environment("TVL_TESTPLUGIN_FILL");
@@ -803,7 +852,7 @@ NPError pluginNewStream(NPP, NPMIMEType type, NPStream *stream, NPBool seekable,
     const std::string mode = environment("TVL_TESTPLUGIN_STREAM");
     *stype = mode == "asfile" ? NP_ASFILE : mode == "asfileonly" ? NP_ASFILEONLY : NP_NORMAL;
     const int number = ++streamCount;
-    stream->pdata = new StreamData {number, 0, openDump(number)};
+    stream->pdata = new StreamData {number, 0, openDump(number), 0, 0};
     return NPERR_NO_ERROR;
 }
 
@@ -840,19 +889,26 @@ void pluginStreamAsFile(NPP, NPStream *stream, const char *fname)
     logLine("NPP_StreamAsFile file=%s size=%ld", fname ? fname : "", size);
 }
 
-int32_t pluginWriteReady(NPP, NPStream *)
+int32_t pluginWriteReady(NPP, NPStream *stream)
 {
     logLine("NPP_WriteReady");
+    auto *data = stream ? static_cast<StreamData *>(stream->pdata) : nullptr;
+    if (data && refused("writeready", ++data->writeReadyCalls))
+        return -1;
     const std::string ready = environment("TVL_TESTPLUGIN_WRITEREADY");
     return ready.empty() ? 0x8000 : int32_t(atoi(ready.c_str()));
 }
 
-int32_t pluginWrite(NPP, NPStream *stream, int32_t offset, int32_t len, void *buffer)
+int32_t pluginWrite(NPP instance, NPStream *stream, int32_t offset, int32_t len, void *buffer)
 {
     logLine("NPP_Write offset=%d len=%d end=%u", offset, len, stream ? stream->end : 0u);
+    if (InstanceData *owner = dataOf(instance))
+        runRules(owner, Rule::Write, std::string(), 0, 0, ++owner->writes);
+    auto *data = stream ? static_cast<StreamData *>(stream->pdata) : nullptr;
+    if (data && refused("write", ++data->writeCalls))
+        return -1;
     const std::string most = environment("TVL_TESTPLUGIN_WRITE");
     const int32_t taken = most.empty() ? len : (len < atoi(most.c_str()) ? len : int32_t(atoi(most.c_str())));
-    auto *data = stream ? static_cast<StreamData *>(stream->pdata) : nullptr;
     if (data && taken > 0) {
         data->bytes += uint32_t(taken);
         if (data->dump)
