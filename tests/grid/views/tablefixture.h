@@ -28,12 +28,29 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
 
 #include <memory>
 
 namespace TavlonTest {
+
+// Column 0 holds check-box values, the others text.
+inline QVariant flagsAndText(int row, int column, int role)
+{
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return QVariant();
+    if (column == 0)
+        return row % 2 == 0;
+    return QStringLiteral("r%1c%2").arg(row).arg(column);
+}
+
+// The line edit of the cell being edited, or null.
+inline QLineEdit *lineEdit(Tavlon::GridTableView *view)
+{
+    return view->editingCell() ? qobject_cast<QLineEdit *>(view->editingCell()->widget()) : nullptr;
+}
 
 // A counting table that also records what the view writes: setData() and
 // submit() calls, with submit() and insertRows() answers set by the test.

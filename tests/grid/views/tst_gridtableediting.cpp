@@ -12,25 +12,6 @@
 using namespace Tavlon;
 using namespace TavlonTest;
 
-namespace {
-
-// Column 0 holds check-box values, the others text.
-QVariant flagsAndText(int row, int column, int role)
-{
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
-        return QVariant();
-    if (column == 0)
-        return row % 2 == 0;
-    return QStringLiteral("r%1c%2").arg(row).arg(column);
-}
-
-QLineEdit *lineEdit(GridTableView *view)
-{
-    return view->editingCell() ? qobject_cast<QLineEdit *>(view->editingCell()->widget()) : nullptr;
-}
-
-} // namespace
-
 class tst_GridTableEditing : public QObject
 {
     Q_OBJECT

@@ -15,16 +15,6 @@ using namespace TavlonTest;
 
 namespace {
 
-// Column 0 holds check-box values, the others text.
-QVariant flagsAndText(int row, int column, int role)
-{
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
-        return QVariant();
-    if (column == 0)
-        return row % 2 == 0;
-    return QStringLiteral("r%1c%2").arg(row).arg(column);
-}
-
 QRect siteRect(const GridGraphicPrimitive *primitive)
 {
     return QRect(primitive->mapPointToSite(QPoint(0, 0)), primitive->geometry().size());

@@ -15,11 +15,6 @@ using namespace TavlonTest;
 
 namespace {
 
-QLineEdit *lineEdit(GridTableView *view)
-{
-    return view->editingCell() ? qobject_cast<QLineEdit *>(view->editingCell()->widget()) : nullptr;
-}
-
 // A table whose new-item row sits at place (1 top, 2 bottom), in the active window.
 struct NewRowFixture : TableFixture
 {

@@ -27,11 +27,6 @@ QVector<VectorTableModel::Row> records(int first, int count)
     return rows;
 }
 
-QLineEdit *lineEdit(GridTableView *view)
-{
-    return view->editingCell() ? qobject_cast<QLineEdit *>(view->editingCell()->widget()) : nullptr;
-}
-
 int recordOf(const QAbstractItemModel *model, int row)
 {
     return row < 0 ? -1 : model->index(row, 0).data().toInt();
