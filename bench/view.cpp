@@ -100,7 +100,7 @@ struct Scene
         , child(new Tavlon::Grid(&frame))
     {
         // The same grid as a child widget: Qt moves scrolled pixels only in a
-        // widget that paints all of itself, which a child grid does not claim.
+        // widget that claims to paint all of itself, as the grid's site does.
         frame.resize(ViewSize);
         child->setGeometry(QRect(QPoint(0, 0), ViewSize));
         child->setViewType(1);

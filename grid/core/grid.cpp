@@ -1,4 +1,5 @@
 #include "grid.h"
+#include "grid_p.h"
 
 #include "gridviewbase.h"
 #include "gridviewgraphic.h"
@@ -22,9 +23,20 @@ QHash<int, Grid::ViewFactory> &viewFactories()
 
 } // namespace
 
+GridPrivate::GridPrivate() = default;
+
+GridPrivate::~GridPrivate() = default;
+
 Grid::Grid(QWidget *parent)
-    : GridGraphicSite(parent)
+    : Grid(*new GridPrivate, parent)
 {
+}
+
+Grid::Grid(GridPrivate &dd, QWidget *parent)
+    : GridGraphicSite(parent)
+    , d_ptr(&dd)
+{
+    d_ptr->q_ptr = this;
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // A native window of its own from the start (its ancestors stay alien).
     winId();
@@ -37,28 +49,43 @@ QSize Grid::sizeHint() const
 
 Grid::~Grid()
 {
-    delete m_view;
-    m_view = nullptr;
+    Q_D(Grid);
+    delete d->view;
+    d->view = nullptr;
+}
+
+Grid::GridViewType Grid::viewType() const
+{
+    Q_D(const Grid);
+    return GridViewType(d->viewType);
+}
+
+GridViewBase *Grid::view() const
+{
+    Q_D(const Grid);
+    return d->view;
 }
 
 void Grid::setViewType(int type)
 {
-    m_viewType = type;
-    delete m_view;
-    m_view = nullptr;
+    Q_D(Grid);
+    d->viewType = type;
+    delete d->view;
+    d->view = nullptr;
     const ViewFactory factory = viewFactories().value(type);
     setView(factory ? factory(this) : nullptr);
 }
 
 void Grid::setView(GridViewBase *view)
 {
+    Q_D(Grid);
     // The old view owns its root; delete it before the site would.
-    if (m_view && m_view != view) {
-        GridViewBase *old = m_view;
-        m_view = nullptr;
+    if (d->view && d->view != view) {
+        GridViewBase *old = d->view;
+        d->view = nullptr;
         delete old;
     }
-    m_view = view;
+    d->view = view;
     setRootPrimitive(view ? view->viewGraphic() : nullptr);
     if (view && view->options())
         view->options()->setScrollBars(GridViewOptions::ScrollBarsAsNeeded);
@@ -75,18 +102,20 @@ void Grid::registerViewType(int type, ViewFactory factory)
 
 bool Grid::loadLayoutFromDevice(QIODevice *device)
 {
-    if (!m_view)
+    Q_D(Grid);
+    if (!d->view)
         return false;
     QXmlStreamReader reader(device);
-    return m_view->loadLayout(reader);
+    return d->view->loadLayout(reader);
 }
 
 bool Grid::saveLayoutToDevice(QIODevice *device)
 {
-    if (!m_view)
+    Q_D(Grid);
+    if (!d->view)
         return false;
     QXmlStreamWriter writer(device);
-    return m_view->saveLayout(writer);
+    return d->view->saveLayout(writer);
 }
 
 bool Grid::loadLayoutFromFile(const QString &fileName)

@@ -4,9 +4,13 @@
 #include "gridviewbase.h"
 #include "tvlexport.h"
 
+#include <QScopedPointer>
+
 class QIODevice;
 
 namespace Tavlon {
+
+class GridPrivate;
 
 // The grid widget. It shows the rows of a model through one view, chosen by
 // viewType: a table view or a banded table view. The view gives access to
@@ -26,14 +30,14 @@ public:
     explicit Grid(QWidget *parent = nullptr);
     ~Grid() override;
 
-    GridViewType viewType() const { return GridViewType(m_viewType); }
+    GridViewType viewType() const;
     // Replaces the view by a new one of that type (columns, options and layout
     // of the old view are lost); any other type leaves the grid without a view.
     void setViewType(int type);
 
-    GridViewBase *view() const { return m_view; }
+    GridViewBase *view() const;
     // The view as T, or null when it is of another class.
-    template <class T> T *view() const { return qobject_cast<T *>(m_view); }
+    template <class T> T *view() const { return qobject_cast<T *>(view()); }
     // Installs the view (owned) and its graphics; the view installed before is deleted.
     void setView(GridViewBase *view);
 
@@ -52,9 +56,13 @@ public:
     // The size Qt Designer gives a new grid; a grid grows with its layout.
     QSize sizeHint() const override;
 
+protected:
+    Grid(GridPrivate &dd, QWidget *parent);
+
+    const QScopedPointer<GridPrivate> d_ptr;
+
 private:
-    GridViewBase *m_view = nullptr; // owned
-    int m_viewType = UndefinedView;
+    Q_DECLARE_PRIVATE(Grid)
 };
 
 } // namespace Tavlon

@@ -1,4 +1,5 @@
 #include "gridcolumnbase.h"
+#include "gridcolumnbase_p.h"
 
 #include "griddragdropobject.h"
 #include "gridviewbase.h"
@@ -8,39 +9,129 @@
 
 namespace Tavlon {
 
+GridColumnBasePrivate::GridColumnBasePrivate() = default;
+
+GridColumnBasePrivate::~GridColumnBasePrivate() = default;
+
 GridColumnBase::GridColumnBase(GridViewBase *view, const QString &caption)
-    : m_view(view)
-    , m_caption(caption)
+    : GridColumnBase(*new GridColumnBasePrivate, view, caption)
 {
+}
+
+GridColumnBase::GridColumnBase(GridColumnBasePrivate &dd, GridViewBase *view, const QString &caption)
+    : d_ptr(&dd)
+{
+    Q_D(GridColumnBase);
+    d->q_ptr = this;
+    d->view = view;
+    d->caption = caption;
 }
 
 GridColumnBase::~GridColumnBase()
 {
-    delete m_dataBinding;
+    Q_D(GridColumnBase);
+    delete d->dataBinding;
+    d->dataBinding = nullptr;
+}
+
+GridViewBase *GridColumnBase::view() const
+{
+    Q_D(const GridColumnBase);
+    return d->view;
 }
 
 int GridColumnBase::columnIndex() const
 {
-    return m_view->columnIndex(const_cast<GridColumnBase *>(this));
+    Q_D(const GridColumnBase);
+    return d->view->columnIndex(const_cast<GridColumnBase *>(this));
+}
+
+ModelDataBinding *GridColumnBase::dataBinding() const
+{
+    Q_D(const GridColumnBase);
+    return d->dataBinding;
+}
+
+QString GridColumnBase::caption() const
+{
+    Q_D(const GridColumnBase);
+    return d->caption;
+}
+
+void GridColumnBase::setCaption(const QString &caption)
+{
+    Q_D(GridColumnBase);
+    d->caption = caption;
+}
+
+QIcon GridColumnBase::icon() const
+{
+    Q_D(const GridColumnBase);
+    return d->icon;
+}
+
+void GridColumnBase::setIcon(const QIcon &icon)
+{
+    Q_D(GridColumnBase);
+    d->icon = icon;
+}
+
+int GridColumnBase::iconApperance() const
+{
+    Q_D(const GridColumnBase);
+    return d->iconApperance;
+}
+
+void GridColumnBase::setIconApperance(int appearance)
+{
+    Q_D(GridColumnBase);
+    d->iconApperance = appearance;
+}
+
+Qt::Alignment GridColumnBase::textAlignment() const
+{
+    Q_D(const GridColumnBase);
+    return d->textAlignment;
 }
 
 void GridColumnBase::setTextAlignment(Qt::Alignment alignment)
 {
-    if (alignment == m_textAlignment)
+    Q_D(GridColumnBase);
+    if (alignment == d->textAlignment)
         return;
-    m_textAlignment = alignment;
-    m_view->columnAlignmentChanged(this);
+    d->textAlignment = alignment;
+    d->view->columnAlignmentChanged(this);
+}
+
+Qt::TextElideMode GridColumnBase::textElideMode() const
+{
+    Q_D(const GridColumnBase);
+    return d->textElideMode;
+}
+
+void GridColumnBase::setTextElideMode(Qt::TextElideMode mode)
+{
+    Q_D(GridColumnBase);
+    d->textElideMode = mode;
 }
 
 bool GridColumnBase::isVisible() const
 {
-    return m_view->isColumnVisible(const_cast<GridColumnBase *>(this));
+    Q_D(const GridColumnBase);
+    return d->view->isColumnVisible(const_cast<GridColumnBase *>(this));
 }
 
 void GridColumnBase::setVisible(bool visible)
 {
-    m_visible = visible;
-    m_view->setColumnVisible(this, visible);
+    Q_D(GridColumnBase);
+    d->visible = visible;
+    d->view->setColumnVisible(this, visible);
+}
+
+GridColumnGraphic *GridColumnBase::columnGraphic() const
+{
+    Q_D(const GridColumnBase);
+    return d->columnGraphic;
 }
 
 int GridColumnBase::clampWidth(int width) const
@@ -50,13 +141,10 @@ int GridColumnBase::clampWidth(int width) const
 
 void GridColumnBase::createDataBinding()
 {
-    delete m_dataBinding;
-    m_dataBinding = new ModelDataBinding(m_view->controller(), -1);
+    Q_D(GridColumnBase);
+    delete d->dataBinding;
+    d->dataBinding = new ModelDataBinding(d->view->controller(), -1);
 }
-
-} // namespace Tavlon
-
-namespace Tavlon {
 
 GridDragDropObject *GridColumnBase::createDragObject(const QPoint &, GridGraphicPrimitive *source)
 {

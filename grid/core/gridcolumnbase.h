@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QScopedPointer>
 #include <QString>
 
 class QMouseEvent;
@@ -11,6 +12,7 @@ class QStyleOptionHeader;
 
 namespace Tavlon {
 
+class GridColumnBasePrivate;
 class GridColumnGraphic;
 class GridDragDropObject;
 class GridGraphicPrimitive;
@@ -29,23 +31,23 @@ public:
     GridColumnBase(GridViewBase *view, const QString &caption);
     ~GridColumnBase() override;
 
-    GridViewBase *view() const { return m_view; }
+    GridViewBase *view() const;
     // The position in the view's creation order.
     int columnIndex() const;
-    ModelDataBinding *dataBinding() const { return m_dataBinding; }
+    ModelDataBinding *dataBinding() const;
 
-    QString caption() const { return m_caption; }
-    void setCaption(const QString &caption) { m_caption = caption; }
-    QIcon icon() const { return m_icon; }
-    void setIcon(const QIcon &icon) { m_icon = icon; }
+    QString caption() const;
+    void setCaption(const QString &caption);
+    QIcon icon() const;
+    void setIcon(const QIcon &icon);
     // Where the icon goes: 0 no icon, bit 0 icon only, bit 1 before the caption, otherwise after it.
-    int iconApperance() const { return m_iconApperance; }
-    void setIconApperance(int appearance) { m_iconApperance = appearance; }
-    Qt::Alignment textAlignment() const { return m_textAlignment; }
+    int iconApperance() const;
+    void setIconApperance(int appearance);
+    Qt::Alignment textAlignment() const;
     // Tells the view only when the alignment changes.
     void setTextAlignment(Qt::Alignment alignment);
-    Qt::TextElideMode textElideMode() const { return m_textElideMode; }
-    void setTextElideMode(Qt::TextElideMode mode) { m_textElideMode = mode; }
+    Qt::TextElideMode textElideMode() const;
+    void setTextElideMode(Qt::TextElideMode mode);
 
     // What the view says, not the flag last set.
     bool isVisible() const;
@@ -53,8 +55,7 @@ public:
     void setVisible(bool visible);
 
     // The column's section in the header, or null while it is not shown.
-    GridColumnGraphic *columnGraphic() const { return m_columnGraphic; }
-    void setColumnGraphic(GridColumnGraphic *graphic) { m_columnGraphic = graphic; }
+    GridColumnGraphic *columnGraphic() const;
 
     // The width within the column's limits; the maximum wins over a larger minimum.
     int clampWidth(int width) const;
@@ -74,18 +75,14 @@ public:
     virtual GridDragDropObject *createDragObject(const QPoint &point, GridGraphicPrimitive *source);
 
 protected:
-    bool visibleFlag() const { return m_visible; }
+    // For subclasses that extend the private class.
+    GridColumnBase(GridColumnBasePrivate &dd, GridViewBase *view, const QString &caption);
+
+    // Hides QObject's own, which only Qt's private classes extend.
+    const QScopedPointer<GridColumnBasePrivate> d_ptr;
 
 private:
-    bool m_visible = false;
-    GridColumnGraphic *m_columnGraphic = nullptr; // not owned; the header's child
-    GridViewBase *m_view; // not owned
-    ModelDataBinding *m_dataBinding = nullptr; // owned
-    QString m_caption;
-    QIcon m_icon;
-    int m_iconApperance = 2;
-    Qt::Alignment m_textAlignment = Qt::AlignRight | Qt::AlignVCenter;
-    Qt::TextElideMode m_textElideMode = Qt::ElideRight;
+    Q_DECLARE_PRIVATE(GridColumnBase)
 };
 
 } // namespace Tavlon

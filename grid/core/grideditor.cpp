@@ -5,6 +5,7 @@
 #include "gridcellstyleoption.h"
 #include "griddrawing.h"
 #include "grideditorrepository.h"
+#include "grideditorrepository_p.h"
 #include "grideditorsite.h"
 #include "gridviewbase.h"
 
@@ -20,7 +21,7 @@ GridEditor::GridEditor(GridEditorRepository *repository, GridEditorSite *site)
     , m_site(site)
 {
     if (m_repository)
-        m_repository->addEditor(this);
+        GridEditorRepositoryPrivate::get(m_repository)->addEditor(this);
 }
 
 GridEditor::~GridEditor()
@@ -31,7 +32,7 @@ GridEditor::~GridEditor()
         deleteWidget();
     }
     if (m_repository)
-        m_repository->removeEditor(this);
+        GridEditorRepositoryPrivate::get(m_repository)->removeEditor(this);
     m_repository = nullptr;
     m_site = nullptr;
 }

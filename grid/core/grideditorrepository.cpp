@@ -1,4 +1,5 @@
 #include "grideditorrepository.h"
+#include "grideditorrepository_p.h"
 
 #include "grideditor.h"
 #include "grideditorvalidator.h"
@@ -7,112 +8,220 @@ namespace Tavlon {
 
 namespace {
 
-template <typename T> void changeSetting(GridEditorRepository *repository, T &field, const T &value)
+template <typename T> void changeSetting(GridEditorRepositoryPrivate *d, T &field, const T &value)
 {
     if (field == value)
         return;
     field = value;
-    repository->notifyEditors();
+    d->notifyEditors();
 }
 
 } // namespace
 
-GridEditorRepository::GridEditorRepository(GridViewBase *view)
-    : m_view(view)
-    , m_builtInValidator(new GridEditorValidator(this))
+GridEditorRepositoryPrivate::GridEditorRepositoryPrivate() = default;
+
+GridEditorRepositoryPrivate::~GridEditorRepositoryPrivate() = default;
+
+QValidator *GridEditorRepositoryPrivate::editValidator() const
 {
+    if (validator)
+        return validator;
+    if (validateOnPost)
+        return nullptr;
+    return builtInValidator;
+}
+
+void GridEditorRepositoryPrivate::notifyEditors()
+{
+    for (GridEditor *editor : qAsConst(editors))
+        editor->applyRepository();
+}
+
+void GridEditorRepositoryPrivate::addEditor(GridEditor *editor)
+{
+    editors.append(editor);
+}
+
+void GridEditorRepositoryPrivate::removeEditor(GridEditor *editor)
+{
+    editors.removeOne(editor);
+}
+
+GridEditorRepository::GridEditorRepository(GridViewBase *view)
+    : GridEditorRepository(*new GridEditorRepositoryPrivate, view)
+{
+}
+
+GridEditorRepository::GridEditorRepository(GridEditorRepositoryPrivate &dd, GridViewBase *view)
+    : d_ptr(&dd)
+{
+    Q_D(GridEditorRepository);
+    d->q_ptr = this;
+    d->view = view;
+    d->builtInValidator = new GridEditorValidator(this);
 }
 
 GridEditorRepository::~GridEditorRepository() = default;
 
+GridViewBase *GridEditorRepository::view() const
+{
+    Q_D(const GridEditorRepository);
+    return d->view;
+}
+
+const QList<GridEditor *> &GridEditorRepository::editors() const
+{
+    Q_D(const GridEditorRepository);
+    return d->editors;
+}
+
+Qt::Alignment GridEditorRepository::alignment() const
+{
+    Q_D(const GridEditorRepository);
+    return d->alignment;
+}
+
 void GridEditorRepository::setAlignment(Qt::Alignment alignment)
 {
-    changeSetting(this, m_alignment, alignment);
+    Q_D(GridEditorRepository);
+    changeSetting(d, d->alignment, alignment);
+}
+
+QIcon GridEditorRepository::icon() const
+{
+    Q_D(const GridEditorRepository);
+    return d->icon;
 }
 
 void GridEditorRepository::setIcon(const QIcon &icon)
 {
+    Q_D(GridEditorRepository);
     // Icons cannot be compared.
-    m_icon = icon;
-    notifyEditors();
+    d->icon = icon;
+    d->notifyEditors();
+}
+
+int GridEditorRepository::iconApperance() const
+{
+    Q_D(const GridEditorRepository);
+    return d->iconApperance;
 }
 
 void GridEditorRepository::setIconApperance(int appearance)
 {
-    changeSetting(this, m_iconApperance, appearance);
+    Q_D(GridEditorRepository);
+    changeSetting(d, d->iconApperance, appearance);
+}
+
+bool GridEditorRepository::isEnabled() const
+{
+    Q_D(const GridEditorRepository);
+    return d->enabled;
 }
 
 void GridEditorRepository::setEnabled(bool enabled)
 {
-    changeSetting(this, m_enabled, enabled);
+    Q_D(GridEditorRepository);
+    changeSetting(d, d->enabled, enabled);
+}
+
+bool GridEditorRepository::isEditable() const
+{
+    Q_D(const GridEditorRepository);
+    return d->editable;
 }
 
 void GridEditorRepository::setEditable(bool editable)
 {
-    changeSetting(this, m_editable, editable);
+    Q_D(GridEditorRepository);
+    changeSetting(d, d->editable, editable);
+}
+
+bool GridEditorRepository::isTransparentBackground() const
+{
+    Q_D(const GridEditorRepository);
+    return d->transparentBackground;
 }
 
 void GridEditorRepository::setTransparentBackground(bool transparent)
 {
-    changeSetting(this, m_transparentBackground, transparent);
+    Q_D(GridEditorRepository);
+    changeSetting(d, d->transparentBackground, transparent);
+}
+
+int GridEditorRepository::editorActivationPolicy() const
+{
+    Q_D(const GridEditorRepository);
+    return d->activationPolicy;
 }
 
 void GridEditorRepository::setEditorActivationPolicy(int policy)
 {
-    changeSetting(this, m_activationPolicy, policy);
+    Q_D(GridEditorRepository);
+    changeSetting(d, d->activationPolicy, policy);
+}
+
+bool GridEditorRepository::isPermanentEditor() const
+{
+    Q_D(const GridEditorRepository);
+    return d->permanentEditor;
 }
 
 void GridEditorRepository::setPermanentEditor(bool permanent)
 {
-    changeSetting(this, m_permanentEditor, permanent);
+    Q_D(GridEditorRepository);
+    changeSetting(d, d->permanentEditor, permanent);
+}
+
+bool GridEditorRepository::isAutoSelect() const
+{
+    Q_D(const GridEditorRepository);
+    return d->autoSelect;
 }
 
 void GridEditorRepository::setAutoSelect(bool autoSelect)
 {
-    changeSetting(this, m_autoSelect, autoSelect);
+    Q_D(GridEditorRepository);
+    changeSetting(d, d->autoSelect, autoSelect);
+}
+
+bool GridEditorRepository::isToolTipOnElidedText() const
+{
+    Q_D(const GridEditorRepository);
+    return d->toolTipOnElidedText;
 }
 
 void GridEditorRepository::setToolTipOnElidedText(bool toolTip)
 {
-    changeSetting(this, m_toolTipOnElidedText, toolTip);
+    Q_D(GridEditorRepository);
+    changeSetting(d, d->toolTipOnElidedText, toolTip);
+}
+
+bool GridEditorRepository::isValidateOnPost() const
+{
+    Q_D(const GridEditorRepository);
+    return d->validateOnPost;
 }
 
 void GridEditorRepository::setValidateOnPost(bool validateOnPost)
 {
-    changeSetting(this, m_validateOnPost, validateOnPost);
+    Q_D(GridEditorRepository);
+    changeSetting(d, d->validateOnPost, validateOnPost);
+}
+
+QValidator *GridEditorRepository::validator() const
+{
+    Q_D(const GridEditorRepository);
+    return d->validator;
 }
 
 void GridEditorRepository::setValidator(QValidator *validator)
 {
-    if (m_validator == validator)
+    Q_D(GridEditorRepository);
+    if (d->validator == validator)
         return;
-    m_validator = validator;
-    notifyEditors();
-}
-
-QValidator *GridEditorRepository::editValidator() const
-{
-    if (m_validator)
-        return m_validator;
-    if (m_validateOnPost)
-        return nullptr;
-    return m_builtInValidator;
-}
-
-void GridEditorRepository::notifyEditors()
-{
-    for (GridEditor *editor : qAsConst(m_editors))
-        editor->applyRepository();
-}
-
-void GridEditorRepository::addEditor(GridEditor *editor)
-{
-    m_editors.append(editor);
-}
-
-void GridEditorRepository::removeEditor(GridEditor *editor)
-{
-    m_editors.removeOne(editor);
+    d->validator = validator;
+    d->notifyEditors();
 }
 
 bool GridEditorRepository::validationEnabled() const

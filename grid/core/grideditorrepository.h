@@ -5,23 +5,21 @@
 #include <QIcon>
 #include <QList>
 #include <QObject>
-#include <QPointer>
+#include <QScopedPointer>
 #include <QValidator>
 #include <QVariant>
-
-class GridEditorValidator;
 
 namespace Tavlon {
 
 class GridEditor;
+class GridEditorRepositoryPrivate;
 class GridEditorSite;
 class GridViewBase;
 
 // The editor settings of one column and the factory of its cells' editors.
-// Settings flow one way: every setter stores the value and calls
-// notifyEditors(), which has every live editor copy the settings to its
-// widget. The repository keeps the list of its live editors but does not own
-// them; their cells do.
+// Settings flow one way: every setter stores the value and has every live
+// editor copy the settings to its widget. The repository keeps the list of
+// its live editors but does not own them; their cells do.
 //
 // A repository has no QObject parent; its column deletes it.
 class TVL_EXPORT GridEditorRepository : public QObject
@@ -53,59 +51,49 @@ public:
     explicit GridEditorRepository(GridViewBase *view);
     ~GridEditorRepository() override;
 
-    GridViewBase *view() const { return m_view; }
+    GridViewBase *view() const;
     // The live editors, in creation order.
-    const QList<GridEditor *> &editors() const { return m_editors; }
+    const QList<GridEditor *> &editors() const;
 
     // The setters below notify the editors only when the value changes,
     // except setIcon(), which always does.
 
     // Of the painted value and of the widget's content.
-    Qt::Alignment alignment() const { return m_alignment; }
+    Qt::Alignment alignment() const;
     void setAlignment(Qt::Alignment alignment);
     // Painted by the popup editors.
-    QIcon icon() const { return m_icon; }
+    QIcon icon() const;
     void setIcon(const QIcon &icon);
     // Where the icon goes when a value is painted with one, as for columns.
-    int iconApperance() const { return m_iconApperance; }
+    int iconApperance() const;
     void setIconApperance(int appearance);
-    bool isEnabled() const { return m_enabled; }
+    bool isEnabled() const;
     void setEnabled(bool enabled);
     // The cells may be edited.
-    bool isEditable() const { return m_editable; }
+    bool isEditable() const;
     void setEditable(bool editable);
     // The widget draws no background of its own.
-    bool isTransparentBackground() const { return m_transparentBackground; }
+    bool isTransparentBackground() const;
     void setTransparentBackground(bool transparent);
     // Which user actions start editing: a set of ActivationTriggers, by
     // default DefaultActivation.
-    int editorActivationPolicy() const { return m_activationPolicy; }
+    int editorActivationPolicy() const;
     void setEditorActivationPolicy(int policy);
     // The widget stays in the cell after editing ends.
-    bool isPermanentEditor() const { return m_permanentEditor; }
+    bool isPermanentEditor() const;
     void setPermanentEditor(bool permanent);
     // A text editor selects the whole text when it loads a new value.
-    bool isAutoSelect() const { return m_autoSelect; }
+    bool isAutoSelect() const;
     void setAutoSelect(bool autoSelect);
     // Hovering a cell whose painted text was cut shows the whole text.
-    bool isToolTipOnElidedText() const { return m_toolTipOnElidedText; }
+    bool isToolTipOnElidedText() const;
     void setToolTipOnElidedText(bool toolTip);
     // Validation runs when the value is committed rather than per keystroke.
-    bool isValidateOnPost() const { return m_validateOnPost; }
+    bool isValidateOnPost() const;
     void setValidateOnPost(bool validateOnPost);
     // The application's validator for line edits.
-    QValidator *validator() const { return m_validator; }
+    QValidator *validator() const;
     void setValidator(QValidator *validator);
-
-    // The validator a line edit installs: the application's when set;
-    // otherwise none while validation runs on commit, else the repository's own.
-    QValidator *editValidator() const;
-
-    // Has every live editor apply the settings, in creation order.
-    void notifyEditors();
-    // Called by the editors' constructor and destructor.
-    void addEditor(GridEditor *editor);
-    void removeEditor(GridEditor *editor);
 
     virtual GridEditor *createEditor(GridEditorSite *site) = 0;
     virtual bool validationEnabled() const;
@@ -118,22 +106,15 @@ public:
 signals:
     void validateValue(QVariant &editValue, int &errorCode, QString &errorReason);
 
+protected:
+    // For subclasses that extend the private class.
+    GridEditorRepository(GridEditorRepositoryPrivate &dd, GridViewBase *view);
+
+    // Hides QObject's own, which only Qt's private classes extend.
+    const QScopedPointer<GridEditorRepositoryPrivate> d_ptr;
+
 private:
-    GridViewBase *m_view; // not owned
-    QList<GridEditor *> m_editors; // not owned; the cells own them
-    Qt::Alignment m_alignment = Qt::AlignRight | Qt::AlignVCenter;
-    QIcon m_icon;
-    int m_iconApperance = 2;
-    bool m_enabled = true;
-    bool m_editable = true;
-    bool m_transparentBackground = true;
-    int m_activationPolicy = DefaultActivation;
-    bool m_permanentEditor = false;
-    bool m_autoSelect = false;
-    bool m_toolTipOnElidedText = true;
-    bool m_validateOnPost = true;
-    GridEditorValidator *m_builtInValidator; // a child object
-    QPointer<QValidator> m_validator; // not owned; the application's
+    Q_DECLARE_PRIVATE(GridEditorRepository)
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(GridEditorRepository::ActivationTriggers)

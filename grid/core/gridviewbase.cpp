@@ -1,4 +1,5 @@
 #include "gridviewbase.h"
+#include "gridviewbase_p.h"
 
 #include "grid.h"
 #include "gridcolumnbase.h"
@@ -52,43 +53,154 @@ private:
 
 } // namespace
 
-GridViewBase::GridViewBase(Grid *grid)
-    : QObject(grid)
-    , m_grid(grid)
-    , m_controller(new GridModelController(new NotifyHelperImpl(this)))
+GridViewBasePrivate::GridViewBasePrivate() = default;
+
+GridViewBasePrivate::~GridViewBasePrivate() = default;
+
+void GridViewBasePrivate::controllerChanged()
 {
-    connect(m_controller, &GridModelController::changed, this, &GridViewBase::controllerChanged);
-    m_fieldChooser = new GridFieldChooserWindow(this);
+    Q_Q(GridViewBase);
+    q->controllerChanged();
+}
+
+GridViewBase::GridViewBase(Grid *grid)
+    : GridViewBase(*new GridViewBasePrivate, grid)
+{
+}
+
+GridViewBase::GridViewBase(GridViewBasePrivate &dd, Grid *grid)
+    : QObject(grid)
+    , d_ptr(&dd)
+{
+    Q_D(GridViewBase);
+    d->q_ptr = this;
+    d->grid = grid;
+    d->controller = new GridModelController(new NotifyHelperImpl(this));
+    connect(d->controller, &GridModelController::changed, this, &GridViewBase::controllerChanged);
+    d->fieldChooser = new GridFieldChooserWindow(this);
 }
 
 GridViewBase::~GridViewBase()
 {
-    m_controller->setModel(nullptr, QModelIndex());
-    delete m_options;
-    m_options = nullptr;
-    delete m_viewGraphic;
-    m_viewGraphic = nullptr;
-    m_headerGraphic = nullptr;
-    m_footerGraphic = nullptr;
-    m_rowsGraphic = nullptr;
-    delete m_controller;
-    m_controller = nullptr;
+    Q_D(GridViewBase);
+    d->controller->setModel(nullptr, QModelIndex());
+    delete d->options;
+    d->options = nullptr;
+    delete d->viewGraphic;
+    d->viewGraphic = nullptr;
+    d->headerGraphic = nullptr;
+    d->footerGraphic = nullptr;
+    d->rowsGraphic = nullptr;
+    delete d->controller;
+    d->controller = nullptr;
     // Columns left by a view that did not remove them go too.
-    qDeleteAll(m_creationColumns);
-    m_creationColumns.clear();
-    m_visualColumns.clear();
+    qDeleteAll(d->creationColumns);
+    d->creationColumns.clear();
+    d->visualColumns.clear();
+}
+
+Grid *GridViewBase::grid() const
+{
+    Q_D(const GridViewBase);
+    return d->grid;
+}
+
+GridModelController *GridViewBase::controller() const
+{
+    Q_D(const GridViewBase);
+    return d->controller;
+}
+
+GridViewOptions *GridViewBase::options() const
+{
+    Q_D(const GridViewBase);
+    return d->options;
+}
+
+GridFieldChooserWindow *GridViewBase::fieldChooserWindow() const
+{
+    Q_D(const GridViewBase);
+    return d->fieldChooser;
+}
+
+GridViewGraphic *GridViewBase::viewGraphic() const
+{
+    Q_D(const GridViewBase);
+    return d->viewGraphic;
+}
+
+GridHeaderPanelGraphic *GridViewBase::headerGraphic() const
+{
+    Q_D(const GridViewBase);
+    return d->headerGraphic;
+}
+
+GridFooterPanelGraphic *GridViewBase::footerGraphic() const
+{
+    Q_D(const GridViewBase);
+    return d->footerGraphic;
+}
+
+GridRowsGraphic *GridViewBase::rowsGraphic() const
+{
+    Q_D(const GridViewBase);
+    return d->rowsGraphic;
+}
+
+int GridViewBase::columnCount() const
+{
+    Q_D(const GridViewBase);
+    return d->creationColumns.size();
 }
 
 GridColumnBase *GridViewBase::column(int index) const
 {
-    return index >= 0 && index < m_creationColumns.size() ? m_creationColumns.at(index) : nullptr;
+    Q_D(const GridViewBase);
+    return index >= 0 && index < d->creationColumns.size() ? d->creationColumns.at(index) : nullptr;
+}
+
+const QList<GridColumnBase *> &GridViewBase::visualColumns() const
+{
+    Q_D(const GridViewBase);
+    return d->visualColumns;
+}
+
+bool GridViewBase::isUpdating() const
+{
+    Q_D(const GridViewBase);
+    return d->updateCount > 0;
+}
+
+void GridViewBase::deferWork(int work)
+{
+    Q_D(GridViewBase);
+    d->deferredWork |= work;
+}
+
+int GridViewBase::deferredWork() const
+{
+    Q_D(const GridViewBase);
+    return d->deferredWork;
+}
+
+void GridViewBase::clearDeferredWork()
+{
+    Q_D(GridViewBase);
+    d->deferredWork = 0;
+}
+
+QList<GridColumnBase *> &GridViewBase::visualColumnList()
+{
+    Q_D(GridViewBase);
+    return d->visualColumns;
 }
 
 void GridViewBase::requestLayout()
 {
-    if (m_updateCount < 1) {
-        if (m_viewGraphic)
-            m_viewGraphic->relayout(true);
+    Q_D(GridViewBase);
+    if (d->updateCount < 1) {
+        if (d->viewGraphic)
+            d->viewGraphic->relayout(true);
     } else {
         deferWork(LayoutWork);
     }
@@ -96,7 +208,8 @@ void GridViewBase::requestLayout()
 
 GridColumnBase *GridViewBase::addColumn(int modelColumn, const QString &caption)
 {
-    QAbstractItemModel *model = m_controller->model();
+    Q_D(GridViewBase);
+    QAbstractItemModel *model = d->controller->model();
     if (!model || modelColumn < 0 || modelColumn >= model->columnCount(QModelIndex()))
         return nullptr;
     GridViewUpdateLocker lock(this);
@@ -104,8 +217,8 @@ GridColumnBase *GridViewBase::addColumn(int modelColumn, const QString &caption)
         ? modelCaption(model->headerData(modelColumn, Qt::Horizontal, Qt::DisplayRole).toString(), modelColumn)
         : caption;
     GridColumnBase *column = createColumn(modelColumn, text);
-    m_creationColumns.append(column);
-    m_visualColumns.append(column);
+    d->creationColumns.append(column);
+    d->visualColumns.append(column);
     column->setVisible(true);
     columnAdded(column);
     deferWork(ColumnsWork);
@@ -114,7 +227,8 @@ GridColumnBase *GridViewBase::addColumn(int modelColumn, const QString &caption)
 
 GridColumnBase *GridViewBase::addColumnByName(const QString &name, const QString &caption)
 {
-    QAbstractItemModel *model = m_controller->model();
+    Q_D(GridViewBase);
+    QAbstractItemModel *model = d->controller->model();
     if (!model)
         return nullptr;
     const int count = model->columnCount(QModelIndex());
@@ -127,29 +241,32 @@ GridColumnBase *GridViewBase::addColumnByName(const QString &name, const QString
 
 bool GridViewBase::removeColumn(int index)
 {
-    if (index < 0 || index >= m_creationColumns.size())
+    Q_D(GridViewBase);
+    if (index < 0 || index >= d->creationColumns.size())
         return false;
     GridViewUpdateLocker lock(this);
-    GridColumnBase *column = m_creationColumns.takeAt(index);
-    m_visualColumns.removeOne(column);
-    m_automaticColumns.remove(column);
+    GridColumnBase *column = d->creationColumns.takeAt(index);
+    d->visualColumns.removeOne(column);
+    d->automaticColumns.remove(column);
     delete column;
     return true;
 }
 
 void GridViewBase::removeColumns()
 {
+    Q_D(GridViewBase);
     GridViewUpdateLocker lock(this);
-    const QList<GridColumnBase *> columns = m_creationColumns;
-    m_creationColumns.clear();
-    m_visualColumns.clear();
-    m_automaticColumns.clear();
+    const QList<GridColumnBase *> columns = d->creationColumns;
+    d->creationColumns.clear();
+    d->visualColumns.clear();
+    d->automaticColumns.clear();
     qDeleteAll(columns);
 }
 
 GridColumnBase *GridViewBase::columnByModelColumn(int modelColumn) const
 {
-    for (GridColumnBase *column : m_creationColumns) {
+    Q_D(const GridViewBase);
+    for (GridColumnBase *column : d->creationColumns) {
         if (column->dataBinding() && column->dataBinding()->column() == modelColumn)
             return column;
     }
@@ -158,7 +275,8 @@ GridColumnBase *GridViewBase::columnByModelColumn(int modelColumn) const
 
 GridColumnBase *GridViewBase::columnByCaption(const QString &caption) const
 {
-    for (GridColumnBase *column : m_creationColumns) {
+    Q_D(const GridViewBase);
+    for (GridColumnBase *column : d->creationColumns) {
         if (column->caption() == caption)
             return column;
     }
@@ -167,10 +285,11 @@ GridColumnBase *GridViewBase::columnByCaption(const QString &caption) const
 
 GridColumnBase *GridViewBase::columnByModelColumnName(const QString &name) const
 {
-    QAbstractItemModel *model = m_controller->model();
+    Q_D(const GridViewBase);
+    QAbstractItemModel *model = d->controller->model();
     if (!model)
         return nullptr;
-    for (GridColumnBase *column : m_creationColumns) {
+    for (GridColumnBase *column : d->creationColumns) {
         if (!column->dataBinding())
             continue;
         const int modelColumn = column->dataBinding()->column();
@@ -182,29 +301,33 @@ GridColumnBase *GridViewBase::columnByModelColumnName(const QString &name) const
 
 void GridViewBase::showFieldChooser()
 {
-    if (!m_fieldChooser->isVisible() && m_viewGraphic) {
-        const QPoint corner = m_viewGraphic->mapToGlobal(QPoint(m_viewGraphic->width(), 0));
-        m_fieldChooser->setGeometry(qMax(corner.x() - 180, 0), corner.y() + 150, 180, 300);
+    Q_D(GridViewBase);
+    if (!d->fieldChooser->isVisible() && d->viewGraphic) {
+        const QPoint corner = d->viewGraphic->mapToGlobal(QPoint(d->viewGraphic->width(), 0));
+        d->fieldChooser->setGeometry(qMax(corner.x() - 180, 0), corner.y() + 150, 180, 300);
     }
-    m_fieldChooser->columnsUpdated(this);
-    m_fieldChooser->show();
+    d->fieldChooser->columnsUpdated(this);
+    d->fieldChooser->show();
 }
 
 void GridViewBase::hideFieldChooser()
 {
-    m_fieldChooser->hide();
+    Q_D(GridViewBase);
+    d->fieldChooser->hide();
 }
 
 void GridViewBase::applyBorderOptions()
 {
-    if (!m_viewGraphic || !m_options)
+    Q_D(GridViewBase);
+    if (!d->viewGraphic || !d->options)
         return;
-    m_viewGraphic->setBorder(m_options->borderWidth());
-    m_viewGraphic->setColor(m_options->borderColor());
+    d->viewGraphic->setBorder(d->options->borderWidth());
+    d->viewGraphic->setColor(d->options->borderColor());
 }
 
 void GridViewBase::applyColumnGroupIndex(GridColumnBase *column, int groupIndex, bool flagA, bool flagB)
 {
+    Q_D(GridViewBase);
     deferWork(ColumnsWork);
     // A grouped column always sorts.
     int order = GridSortEntry::NoSort;
@@ -213,8 +336,8 @@ void GridViewBase::applyColumnGroupIndex(GridColumnBase *column, int groupIndex,
         if (order == GridSortEntry::NoSort)
             order = GridSortEntry::Descending;
     }
-    m_controller->setGroupColumn(column->dataBinding()->column(), groupIndex, order, flagA, flagB);
-    m_controller->reset();
+    d->controller->setGroupColumn(column->dataBinding()->column(), groupIndex, order, flagA, flagB);
+    d->controller->reset();
 }
 
 void GridViewBase::raiseEditorCreated(EditorEventArgs *args)
@@ -239,76 +362,87 @@ void GridViewBase::raiseEditorEditingStoping(EditorEventArgs *args)
 
 void GridViewBase::beginUpdate()
 {
-    ++m_updateCount;
+    Q_D(GridViewBase);
+    ++d->updateCount;
 }
 
 void GridViewBase::endUpdate()
 {
-    --m_updateCount;
-    if (m_updateCount > 0)
+    Q_D(GridViewBase);
+    --d->updateCount;
+    if (d->updateCount > 0)
         return;
     // Controller work first, then columns, then the layout; each bit is
     // cleared only once its work has returned.
-    if (m_deferredWork & ControllerWork) {
+    if (d->deferredWork & ControllerWork) {
         controllerChanged();
-        m_deferredWork &= ~ControllerWork;
+        d->deferredWork &= ~ControllerWork;
     }
-    if (m_deferredWork & ColumnsWork) {
+    if (d->deferredWork & ColumnsWork) {
         columnsChanged();
-        m_deferredWork &= ~ColumnsWork;
+        d->deferredWork &= ~ColumnsWork;
     }
-    if (m_deferredWork & LayoutWork) {
-        if (m_viewGraphic)
-            m_viewGraphic->relayout(true);
-        m_deferredWork &= ~LayoutWork;
+    if (d->deferredWork & LayoutWork) {
+        if (d->viewGraphic)
+            d->viewGraphic->relayout(true);
+        d->deferredWork &= ~LayoutWork;
     }
 }
 
 void GridViewBase::setModel(QAbstractItemModel *model, const QModelIndex &parent, bool createColumns)
 {
+    Q_D(GridViewBase);
     GridViewUpdateLocker lock(this);
-    if (QAbstractItemModel *old = m_controller->model())
+    if (QAbstractItemModel *old = d->controller->model())
         disconnect(old, nullptr, this, nullptr);
-    m_controller->setModel(model, parent);
+    d->controller->setModel(model, parent);
     // Columns made from an earlier model stay, as the application's own.
-    m_automaticColumns.clear();
-    m_followsModelColumns = model && createColumns;
+    d->automaticColumns.clear();
+    d->followsModelColumns = model && createColumns;
     if (!model)
         return;
     if (createColumns) {
         const int count = model->columnCount(parent);
         for (int i = 0; i < count; ++i) {
             if (GridColumnBase *column = addColumn(i, QString()))
-                m_automaticColumns.insert(column);
+                d->automaticColumns.insert(column);
         }
     }
-    connectModelColumns(model);
+    d->connectModelColumns(model);
 }
 
-void GridViewBase::connectModelColumns(QAbstractItemModel *model)
+void GridViewBasePrivate::connectModelColumns(QAbstractItemModel *model)
 {
+    Q_Q(GridViewBase);
+    // The view is the context, so that setModel() disconnects these with the view's own.
     using Model = QAbstractItemModel;
-    connect(model, &Model::columnsInserted, this, &GridViewBase::modelColumnsInserted);
-    connect(model, &Model::columnsRemoved, this, &GridViewBase::modelColumnsRemoved);
-    connect(model, &Model::columnsMoved, this, &GridViewBase::modelColumnsMoved);
-    connect(model, &Model::modelReset, this, &GridViewBase::modelColumnsReset);
-    connect(model, &Model::headerDataChanged, this, &GridViewBase::modelHeaderChanged);
-    m_modelColumnNames = modelColumnNames();
+    QObject::connect(model, &Model::columnsInserted, q,
+        [this](const QModelIndex &parent, int first, int last) { modelColumnsInserted(parent, first, last); });
+    QObject::connect(model, &Model::columnsRemoved, q,
+        [this](const QModelIndex &parent, int first, int last) { modelColumnsRemoved(parent, first, last); });
+    QObject::connect(model, &Model::columnsMoved, q,
+        [this](const QModelIndex &parent, int start, int end, const QModelIndex &destination, int column) {
+            modelColumnsMoved(parent, start, end, destination, column);
+        });
+    QObject::connect(model, &Model::modelReset, q, [this] { modelColumnsReset(); });
+    QObject::connect(model, &Model::headerDataChanged, q,
+        [this](Qt::Orientation orientation, int first, int last) { modelHeaderChanged(orientation, first, last); });
+    seenColumnNames = modelColumnNames();
 }
 
-QStringList GridViewBase::modelColumnNames() const
+QStringList GridViewBasePrivate::modelColumnNames() const
 {
     QStringList names;
-    QAbstractItemModel *model = m_controller->model();
-    const int count = m_controller->columnCount();
+    QAbstractItemModel *model = controller->model();
+    const int count = controller->columnCount();
     for (int i = 0; i < count; ++i)
         names << model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
     return names;
 }
 
-void GridViewBase::modelColumnsInserted(const QModelIndex &parent, int first, int last)
+void GridViewBasePrivate::modelColumnsInserted(const QModelIndex &parent, int first, int last)
 {
-    if (parent != m_controller->rootIndex() || last < first)
+    if (parent != controller->rootIndex() || last < first)
         return;
     const int count = last - first + 1;
     QVector<int> added;
@@ -318,9 +452,9 @@ void GridViewBase::modelColumnsInserted(const QModelIndex &parent, int first, in
         [=](GridColumnBase *, int column) { return column >= first ? column + count : column; }, added, QVector<int>());
 }
 
-void GridViewBase::modelColumnsRemoved(const QModelIndex &parent, int first, int last)
+void GridViewBasePrivate::modelColumnsRemoved(const QModelIndex &parent, int first, int last)
 {
-    if (parent != m_controller->rootIndex() || last < first)
+    if (parent != controller->rootIndex() || last < first)
         return;
     const int count = last - first + 1;
     followModelColumns(
@@ -328,10 +462,10 @@ void GridViewBase::modelColumnsRemoved(const QModelIndex &parent, int first, int
         QVector<int>(), QVector<int>());
 }
 
-void GridViewBase::modelColumnsMoved(
+void GridViewBasePrivate::modelColumnsMoved(
     const QModelIndex &parent, int start, int end, const QModelIndex &destination, int column)
 {
-    const QModelIndex root = m_controller->rootIndex();
+    const QModelIndex root = controller->rootIndex();
     if (parent != root && destination != root)
         return;
     // Across parents a move is a removal on one side and an insertion on the other.
@@ -364,10 +498,10 @@ void GridViewBase::modelColumnsMoved(
 // A reset maps nothing: a model column is the one it was when its header
 // text is, so that a reselected table keeps its columns and a replaced
 // query gets its own.
-void GridViewBase::modelColumnsReset()
+void GridViewBasePrivate::modelColumnsReset()
 {
     const QStringList names = modelColumnNames();
-    const QStringList old = m_modelColumnNames;
+    const QStringList old = seenColumnNames;
     if (names == old)
         return;
     auto same = [&](int column) {
@@ -381,12 +515,12 @@ void GridViewBase::modelColumnsReset()
     // The application's own columns keep their bindings.
     followModelColumns(
         [&](GridColumnBase *column, int modelColumn) {
-            return m_automaticColumns.contains(column) && !same(modelColumn) ? -1 : modelColumn;
+            return automaticColumns.contains(column) && !same(modelColumn) ? -1 : modelColumn;
         },
         added, QVector<int>());
 }
 
-void GridViewBase::modelHeaderChanged(Qt::Orientation orientation, int, int)
+void GridViewBasePrivate::modelHeaderChanged(Qt::Orientation orientation, int, int)
 {
     if (orientation == Qt::Horizontal)
         followModelColumns([](GridColumnBase *, int column) { return column; }, QVector<int>(), QVector<int>());
@@ -396,79 +530,80 @@ void GridViewBase::modelHeaderChanged(Qt::Orientation orientation, int, int)
 // columns of gone model columns are removed, added model columns get
 // automatic columns, and automatic columns stay in model order in creation
 // order. Captions the model gave follow its header.
-void GridViewBase::followModelColumns(
+void GridViewBasePrivate::followModelColumns(
     const std::function<int(GridColumnBase *, int)> &position, const QVector<int> &added, const QVector<int> &moved)
 {
-    GridViewUpdateLocker lock(this);
-    bool reshaped = m_followsModelColumns && (!added.isEmpty() || !moved.isEmpty());
-    for (GridColumnBase *column : qAsConst(m_automaticColumns)) {
+    Q_Q(GridViewBase);
+    GridViewUpdateLocker lock(q);
+    bool reshaped = followsModelColumns && (!added.isEmpty() || !moved.isEmpty());
+    for (GridColumnBase *column : qAsConst(automaticColumns)) {
         if (modelColumnOf(column) >= 0 && position(column, modelColumnOf(column)) < 0)
             reshaped = true;
     }
     // Creation indexes are about to shift under the editor.
-    if (reshaped && isEditing())
-        cancelEditing();
-    const int focusedIndex = m_controller->focusedColumn();
-    const QPointer<GridColumnBase> focused = column(focusedIndex);
-    const QStringList oldNames = m_modelColumnNames;
-    m_modelColumnNames = modelColumnNames();
+    if (reshaped && q->isEditing())
+        q->cancelEditing();
+    const int focusedIndex = controller->focusedColumn();
+    const QPointer<GridColumnBase> focused = q->column(focusedIndex);
+    const QStringList oldNames = seenColumnNames;
+    seenColumnNames = modelColumnNames();
 
-    for (int i = m_creationColumns.size() - 1; i >= 0; --i) {
-        GridColumnBase *column = m_creationColumns.at(i);
+    for (int i = creationColumns.size() - 1; i >= 0; --i) {
+        GridColumnBase *column = creationColumns.at(i);
         const int old = modelColumnOf(column);
         if (old < 0)
             continue;
         const int now = position(column, old);
-        const bool automatic = m_automaticColumns.contains(column);
+        const bool automatic = automaticColumns.contains(column);
         if (now < 0 && automatic) {
-            removeColumn(i);
+            q->removeColumn(i);
             continue;
         }
         column->dataBinding()->setColumn(now);
         if (automatic && old < oldNames.size() && column->caption() == modelCaption(oldNames.at(old), old))
-            column->setCaption(modelCaption(m_modelColumnNames.value(now), now));
+            column->setCaption(modelCaption(seenColumnNames.value(now), now));
     }
 
-    if (m_followsModelColumns) {
+    if (followsModelColumns) {
         for (int modelColumn : added) {
-            if (GridColumnBase *column = addColumn(modelColumn, QString()))
-                m_automaticColumns.insert(column);
+            if (GridColumnBase *column = q->addColumn(modelColumn, QString()))
+                automaticColumns.insert(column);
         }
         QVector<int> places;
         QList<GridColumnBase *> automatic;
-        for (int i = 0; i < m_creationColumns.size(); ++i) {
-            if (m_automaticColumns.contains(m_creationColumns.at(i))) {
+        for (int i = 0; i < creationColumns.size(); ++i) {
+            if (automaticColumns.contains(creationColumns.at(i))) {
                 places << i;
-                automatic << m_creationColumns.at(i);
+                automatic << creationColumns.at(i);
             }
         }
         std::stable_sort(automatic.begin(), automatic.end(),
             [](const GridColumnBase *a, const GridColumnBase *b) { return modelColumnOf(a) < modelColumnOf(b); });
         for (int i = 0; i < places.size(); ++i)
-            m_creationColumns[places.at(i)] = automatic.at(i);
+            creationColumns[places.at(i)] = automatic.at(i);
         placeAutomaticColumns(added + moved);
     }
 
     // The focus stays on its column; when that went, on the one now at its place.
     if (focusedIndex >= 0) {
-        const int index = focused ? m_creationColumns.indexOf(focused) : std::min(focusedIndex, columnCount() - 1);
+        const int index = focused ? creationColumns.indexOf(focused) : std::min(focusedIndex, q->columnCount() - 1);
         if (index != focusedIndex)
-            m_controller->setFocusedColumn(index);
+            controller->setFocusedColumn(index);
     }
-    deferWork(ColumnsWork);
+    q->deferWork(GridViewBase::ColumnsWork);
 }
 
 // Each automatic column of the model columns goes after the automatic column
 // of the nearest model column before it, or else before the nearest one
 // after it, so that the user's order of the others stays.
-void GridViewBase::placeAutomaticColumns(QVector<int> modelColumns)
+void GridViewBasePrivate::placeAutomaticColumns(QVector<int> modelColumns)
 {
     std::sort(modelColumns.begin(), modelColumns.end());
     QSet<int> pending(modelColumns.cbegin(), modelColumns.cend());
     for (int modelColumn : qAsConst(modelColumns)) {
         pending.remove(modelColumn);
         GridColumnBase *column = nullptr;
-        for (GridColumnBase *candidate : qAsConst(m_automaticColumns)) {
+        for (GridColumnBase *candidate : qAsConst(automaticColumns)) {
             if (modelColumnOf(candidate) == modelColumn)
                 column = candidate;
         }
@@ -476,7 +611,7 @@ void GridViewBase::placeAutomaticColumns(QVector<int> modelColumns)
             continue;
         GridColumnBase *previous = nullptr;
         GridColumnBase *next = nullptr;
-        for (GridColumnBase *other : qAsConst(m_automaticColumns)) {
+        for (GridColumnBase *other : qAsConst(automaticColumns)) {
             const int otherColumn = modelColumnOf(other);
             if (other == column || pending.contains(otherColumn))
                 continue;
@@ -485,34 +620,37 @@ void GridViewBase::placeAutomaticColumns(QVector<int> modelColumns)
             if (otherColumn > modelColumn && (!next || otherColumn < modelColumnOf(next)))
                 next = other;
         }
-        m_visualColumns.removeOne(column);
-        int at = m_visualColumns.size();
+        visualColumns.removeOne(column);
+        int at = visualColumns.size();
         if (previous)
-            at = m_visualColumns.indexOf(previous) + 1;
+            at = visualColumns.indexOf(previous) + 1;
         else if (next)
-            at = m_visualColumns.indexOf(next);
-        m_visualColumns.insert(at, column);
+            at = visualColumns.indexOf(next);
+        visualColumns.insert(at, column);
     }
 }
 
 QAbstractItemModel *GridViewBase::model() const
 {
-    return m_controller->model();
+    Q_D(const GridViewBase);
+    return d->controller->model();
 }
 
 void GridViewBase::createGraphics()
 {
-    m_options = createOptions();
-    m_viewGraphic = createViewGraphic();
-    m_headerGraphic = createHeaderGraphic();
-    m_rowsGraphic = createRowsGraphic();
-    m_footerGraphic = createFooterGraphic();
+    Q_D(GridViewBase);
+    d->options = createOptions();
+    d->viewGraphic = createViewGraphic();
+    d->headerGraphic = createHeaderGraphic();
+    d->rowsGraphic = createRowsGraphic();
+    d->footerGraphic = createFooterGraphic();
     applyBorderOptions();
 }
 
 int GridViewBase::columnIndex(GridColumnBase *column) const
 {
-    return m_creationColumns.indexOf(column);
+    Q_D(const GridViewBase);
+    return d->creationColumns.indexOf(column);
 }
 
 int GridViewBase::defaultIndex(GridColumnBase *) const
@@ -524,28 +662,32 @@ void GridViewBase::notifyReserved(GridColumnBase *, int) { }
 
 int GridViewBase::columnSortOrder(GridColumnBase *column) const
 {
+    Q_D(const GridViewBase);
     if (!column->dataBinding())
         return 0;
-    return m_controller->columnSortOrder(column->dataBinding()->column());
+    return d->controller->columnSortOrder(column->dataBinding()->column());
 }
 
 void GridViewBase::setColumnSortOrder(GridColumnBase *column, int order, bool flagA, bool flagB)
 {
+    Q_D(GridViewBase);
     if (columnSortOrder(column) == order)
         return;
     GridViewUpdateLocker lock(this);
-    m_controller->setSortColumn(column->dataBinding()->column(), -1, order, flagA, flagB);
-    m_controller->reset();
+    d->controller->setSortColumn(column->dataBinding()->column(), -1, order, flagA, flagB);
+    d->controller->reset();
 }
 
 const QFont &GridViewBase::columnFont(GridColumnBase *) const
 {
-    return m_options->font();
+    Q_D(const GridViewBase);
+    return d->options->font();
 }
 
 const QPen &GridViewBase::columnPen(GridColumnBase *) const
 {
-    return m_options->pen();
+    Q_D(const GridViewBase);
+    return d->options->pen();
 }
 
 void GridViewBase::raiseRelationConnecting(RelationEventArgs *args)
@@ -575,8 +717,9 @@ void GridViewBase::raiseGroupCollapsed(ModelGroup *group)
 
 void GridViewBase::updateRows()
 {
-    if (m_rowsGraphic)
-        m_rowsGraphic->update();
+    Q_D(GridViewBase);
+    if (d->rowsGraphic)
+        d->rowsGraphic->update();
 }
 
 void GridViewBase::invalidateRows()

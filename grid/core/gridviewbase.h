@@ -6,6 +6,7 @@
 #include <QList>
 #include <QModelIndex>
 #include <QObject>
+#include <QScopedPointer>
 #include <QSet>
 #include <QStringList>
 #include <QVector>
@@ -28,6 +29,7 @@ class GridFooterPanelGraphic;
 class GridHeaderPanelGraphic;
 class GridModelController;
 class GridRowsGraphic;
+class GridViewBasePrivate;
 class GridViewGraphic;
 class GridViewOptions;
 class ModelGroup;
@@ -50,20 +52,20 @@ public:
     explicit GridViewBase(Grid *grid);
     ~GridViewBase() override;
 
-    Grid *grid() const { return m_grid; }
-    GridModelController *controller() const { return m_controller; }
-    GridViewOptions *options() const { return m_options; }
-    GridFieldChooserWindow *fieldChooserWindow() const { return m_fieldChooser; }
-    GridViewGraphic *viewGraphic() const { return m_viewGraphic; }
-    GridHeaderPanelGraphic *headerGraphic() const { return m_headerGraphic; }
-    GridFooterPanelGraphic *footerGraphic() const { return m_footerGraphic; }
-    GridRowsGraphic *rowsGraphic() const { return m_rowsGraphic; }
+    Grid *grid() const;
+    GridModelController *controller() const;
+    GridViewOptions *options() const;
+    GridFieldChooserWindow *fieldChooserWindow() const;
+    GridViewGraphic *viewGraphic() const;
+    GridHeaderPanelGraphic *headerGraphic() const;
+    GridFooterPanelGraphic *footerGraphic() const;
+    GridRowsGraphic *rowsGraphic() const;
 
     // Columns in creation order.
-    int columnCount() const { return m_creationColumns.size(); }
+    int columnCount() const;
     GridColumnBase *column(int index) const;
     // Columns in display order.
-    const QList<GridColumnBase *> &visualColumns() const { return m_visualColumns; }
+    const QList<GridColumnBase *> &visualColumns() const;
 
     // A column for a model column; the caption falls back to the model's
     // header text, then to "Column <n>". Null without a model or for a
@@ -77,7 +79,7 @@ public:
     GridColumnBase *columnByCaption(const QString &caption) const;
     GridColumnBase *columnByModelColumnName(const QString &name) const;
 
-    bool isUpdating() const { return m_updateCount > 0; }
+    bool isUpdating() const;
     // Lays the view out now, or at the end of the open update.
     void requestLayout();
 
@@ -150,19 +152,21 @@ signals:
     void editorEditingStoping(QObject *sender, EditorEventArgs *args);
     void relationConnecting(QObject *sender, RelationEventArgs *args);
 
-public slots:
+protected slots:
     // The controller's rows changed: lay them out again.
     virtual void controllerChanged() = 0;
 
 protected:
     enum DeferredWork { ColumnsWork = 1, ControllerWork = 2, LayoutWork = 4 };
 
+    GridViewBase(GridViewBasePrivate &dd, Grid *grid);
+
     // Work to run at the end of the outermost update.
-    void deferWork(int work) { m_deferredWork |= work; }
-    int deferredWork() const { return m_deferredWork; }
+    void deferWork(int work);
+    int deferredWork() const;
     // Drops the deferred work, for a view being destroyed.
-    void clearDeferredWork() { m_deferredWork = 0; }
-    QList<GridColumnBase *> &visualColumnList() { return m_visualColumns; }
+    void clearDeferredWork();
+    QList<GridColumnBase *> &visualColumnList();
 
     virtual GridColumnBase *createColumn(int modelColumn, const QString &caption) = 0;
     virtual GridViewOptions *createOptions() = 0;
@@ -172,37 +176,10 @@ protected:
     virtual GridRowsGraphic *createRowsGraphic() = 0;
     virtual void columnAdded(GridColumnBase *column) = 0;
 
-private:
-    void connectModelColumns(QAbstractItemModel *model);
-    QStringList modelColumnNames() const;
-    void modelColumnsInserted(const QModelIndex &parent, int first, int last);
-    void modelColumnsRemoved(const QModelIndex &parent, int first, int last);
-    void modelColumnsMoved(const QModelIndex &parent, int start, int end, const QModelIndex &destination, int column);
-    void modelColumnsReset();
-    void modelHeaderChanged(Qt::Orientation orientation, int first, int last);
-    void followModelColumns(const std::function<int(GridColumnBase *, int)> &position, const QVector<int> &added,
-        const QVector<int> &moved);
-    void placeAutomaticColumns(QVector<int> modelColumns);
+    const QScopedPointer<GridViewBasePrivate> d_ptr;
 
-    QList<GridColumnBase *> m_visualColumns; // owned, with m_creationColumns
-    QList<GridColumnBase *> m_creationColumns; // owned
-    int m_deferredWork = 0;
-    Grid *m_grid; // not owned; the parent
-    GridModelController *m_controller; // owned
-    GridFieldChooserWindow *m_fieldChooser; // a child widget of the grid
-    GridViewOptions *m_options = nullptr; // owned
-    GridViewGraphic *m_viewGraphic = nullptr; // owned; the grid's root primitive
-    GridHeaderPanelGraphic *m_headerGraphic = nullptr; // child of the root graphic
-    GridFooterPanelGraphic *m_footerGraphic = nullptr; // child of the root graphic
-    GridRowsGraphic *m_rowsGraphic = nullptr; // child of the root graphic
-    int m_updateCount = 0;
-    // Columns made from the model by setModel(); not owned (they are among
-    // m_creationColumns).
-    QSet<GridColumnBase *> m_automaticColumns;
-    bool m_followsModelColumns = false;
-    // The model's header texts as the columns last saw them, to tell after a
-    // reset which columns are other ones.
-    QStringList m_modelColumnNames;
+private:
+    Q_DECLARE_PRIVATE(GridViewBase)
 };
 
 // Opens a view update for the length of a scope.

@@ -1,35 +1,214 @@
 #include "gridviewoptions.h"
+#include "gridviewoptions_p.h"
 
 #include "grid.h"
 #include "gridheaderpanelgraphic.h"
 #include "gridmodelcontroller.h"
 #include "gridviewbase.h"
+#include "gridviewbase_p.h"
 #include "gridviewgraphic.h"
 
 #include <QPixmap>
 
 namespace Tavlon {
 
-GridViewOptions::GridViewOptions(GridViewBase *view)
-    : m_view(view)
-    , m_pen(Qt::black)
-    , m_borderColor(Qt::black)
-    , m_groupPanelBackground(QPixmap(QStringLiteral(":res/gridgrouppanelbackground.png")))
-    , m_groupPanelTextColor(Qt::lightGray)
-    , m_groupPanelText(QStringLiteral("Drag a column header here to group by that column"))
+GridViewOptionsPrivate::GridViewOptionsPrivate()
+    : pen(Qt::black)
+    , borderColor(Qt::black)
+    , groupPanelBackground(QPixmap(QStringLiteral(":res/gridgrouppanelbackground.png")))
+    , groupPanelTextColor(Qt::lightGray)
+    , groupPanelText(QStringLiteral("Drag a column header here to group by that column"))
 {
+}
+
+GridViewOptionsPrivate::~GridViewOptionsPrivate() = default;
+
+GridViewOptions::GridViewOptions(GridViewBase *view)
+    : GridViewOptions(*new GridViewOptionsPrivate, view)
+{
+}
+
+GridViewOptions::GridViewOptions(GridViewOptionsPrivate &dd, GridViewBase *view)
+    : d_ptr(&dd)
+{
+    Q_D(GridViewOptions);
+    d->q_ptr = this;
+    d->view = view;
     if (Grid *grid = view->grid()) {
-        m_font = grid->font();
-        m_backgroundColor = grid->palette().brush(grid->backgroundRole()).color();
+        d->font = grid->font();
+        d->backgroundColor = grid->palette().brush(grid->backgroundRole()).color();
     }
 }
 
 GridViewOptions::~GridViewOptions() = default;
 
+GridViewBase *GridViewOptions::view() const
+{
+    Q_D(const GridViewOptions);
+    return d->view;
+}
+
+int GridViewOptions::scrollBars() const
+{
+    Q_D(const GridViewOptions);
+    return d->scrollBars;
+}
+
+bool GridViewOptions::isGroupPanelVisible() const
+{
+    Q_D(const GridViewOptions);
+    return d->groupPanelVisible;
+}
+
+int GridViewOptions::scrollRowMode() const
+{
+    Q_D(const GridViewOptions);
+    return d->scrollRowMode;
+}
+
+bool GridViewOptions::isDragScrollEnabled() const
+{
+    Q_D(const GridViewOptions);
+    return d->dragScrollEnabled;
+}
+
+void GridViewOptions::setDragScrollEnabled(bool enabled)
+{
+    Q_D(GridViewOptions);
+    d->dragScrollEnabled = enabled;
+}
+
+const QFont &GridViewOptions::font() const
+{
+    Q_D(const GridViewOptions);
+    return d->font;
+}
+
+void GridViewOptions::setFont(const QFont &font)
+{
+    Q_D(GridViewOptions);
+    d->font = font;
+}
+
+const QPen &GridViewOptions::pen() const
+{
+    Q_D(const GridViewOptions);
+    return d->pen;
+}
+
+void GridViewOptions::setPen(const QPen &pen)
+{
+    Q_D(GridViewOptions);
+    d->pen = pen;
+}
+
+bool GridViewOptions::isSortingEnabled() const
+{
+    Q_D(const GridViewOptions);
+    return d->sortingEnabled;
+}
+
+bool GridViewOptions::isGroupingEnabled() const
+{
+    Q_D(const GridViewOptions);
+    return d->groupingEnabled;
+}
+
+bool GridViewOptions::isModelDecoration() const
+{
+    Q_D(const GridViewOptions);
+    return d->modelDecoration;
+}
+
+bool GridViewOptions::isRubberBandEnabled() const
+{
+    Q_D(const GridViewOptions);
+    return d->rubberBandEnabled;
+}
+
+void GridViewOptions::setRubberBandEnabled(bool enabled)
+{
+    Q_D(GridViewOptions);
+    d->rubberBandEnabled = enabled;
+}
+
+int GridViewOptions::borderWidth() const
+{
+    Q_D(const GridViewOptions);
+    return d->borderWidth;
+}
+
+const QColor &GridViewOptions::borderColor() const
+{
+    Q_D(const GridViewOptions);
+    return d->borderColor;
+}
+
+const QBrush &GridViewOptions::groupPanelBackground() const
+{
+    Q_D(const GridViewOptions);
+    return d->groupPanelBackground;
+}
+
+void GridViewOptions::setGroupPanelBackground(const QBrush &brush)
+{
+    Q_D(GridViewOptions);
+    d->groupPanelBackground = brush;
+}
+
+const QColor &GridViewOptions::groupPanelTextColor() const
+{
+    Q_D(const GridViewOptions);
+    return d->groupPanelTextColor;
+}
+
+void GridViewOptions::setGroupPanelTextColor(const QColor &color)
+{
+    Q_D(GridViewOptions);
+    d->groupPanelTextColor = color;
+}
+
+const QString &GridViewOptions::groupPanelText() const
+{
+    Q_D(const GridViewOptions);
+    return d->groupPanelText;
+}
+
+void GridViewOptions::setGroupPanelText(const QString &text)
+{
+    Q_D(GridViewOptions);
+    d->groupPanelText = text;
+}
+
+const QColor &GridViewOptions::backgroundColor() const
+{
+    Q_D(const GridViewOptions);
+    return d->backgroundColor;
+}
+
+void GridViewOptions::setBackgroundColor(const QColor &color)
+{
+    Q_D(GridViewOptions);
+    d->backgroundColor = color;
+}
+
+bool GridViewOptions::isTransparentBackground() const
+{
+    Q_D(const GridViewOptions);
+    return d->transparentBackground;
+}
+
+void GridViewOptions::setTransparentBackground(bool transparent)
+{
+    Q_D(GridViewOptions);
+    d->transparentBackground = transparent;
+}
+
 void GridViewOptions::setScrollBars(int mode)
 {
-    m_scrollBars = mode;
-    GridViewGraphic *root = m_view->viewGraphic();
+    Q_D(GridViewOptions);
+    d->scrollBars = mode;
+    GridViewGraphic *root = d->view->viewGraphic();
     if (!root)
         return;
     switch (mode) {
@@ -57,10 +236,11 @@ void GridViewOptions::setScrollBars(int mode)
 
 void GridViewOptions::setGroupPanelVisible(bool visible)
 {
-    m_groupPanelVisible = visible;
-    if (GridHeaderPanelGraphic *header = m_view->headerGraphic())
+    Q_D(GridViewOptions);
+    d->groupPanelVisible = visible;
+    if (GridHeaderPanelGraphic *header = d->view->headerGraphic())
         header->setGroupPanelVisible(visible);
-    if (GridViewGraphic *root = m_view->viewGraphic()) {
+    if (GridViewGraphic *root = d->view->viewGraphic()) {
         root->updateLayout();
         root->update();
     }
@@ -68,43 +248,49 @@ void GridViewOptions::setGroupPanelVisible(bool visible)
 
 void GridViewOptions::setScrollRowMode(int mode)
 {
-    if (mode == m_scrollRowMode)
+    Q_D(GridViewOptions);
+    if (mode == d->scrollRowMode)
         return;
-    m_scrollRowMode = mode;
-    m_view->controllerChanged();
+    d->scrollRowMode = mode;
+    GridViewBasePrivate::get(d->view)->controllerChanged();
 }
 
 void GridViewOptions::setSortingEnabled(bool enabled)
 {
-    m_sortingEnabled = enabled;
+    Q_D(GridViewOptions);
+    d->sortingEnabled = enabled;
     if (!enabled)
-        m_view->controller()->clearSortColumns();
+        d->view->controller()->clearSortColumns();
 }
 
 void GridViewOptions::setGroupingEnabled(bool enabled)
 {
-    m_groupingEnabled = enabled;
+    Q_D(GridViewOptions);
+    d->groupingEnabled = enabled;
     if (!enabled)
-        m_view->controller()->clearGroupColumns();
+        d->view->controller()->clearGroupColumns();
 }
 
 void GridViewOptions::setModelDecoration(bool decoration)
 {
-    m_modelDecoration = decoration;
-    if (GridViewGraphic *root = m_view->viewGraphic())
+    Q_D(GridViewOptions);
+    d->modelDecoration = decoration;
+    if (GridViewGraphic *root = d->view->viewGraphic())
         root->update();
 }
 
 void GridViewOptions::setBorderWidth(int width)
 {
-    m_borderWidth = width;
-    m_view->applyBorderOptions();
+    Q_D(GridViewOptions);
+    d->borderWidth = width;
+    d->view->applyBorderOptions();
 }
 
 void GridViewOptions::setBorderColor(const QColor &color)
 {
-    m_borderColor = color;
-    m_view->applyBorderOptions();
+    Q_D(GridViewOptions);
+    d->borderColor = color;
+    d->view->applyBorderOptions();
 }
 
 } // namespace Tavlon

@@ -1,11 +1,21 @@
 #include "gridcheckboxeditorrepository.h"
+#include "gridcheckboxeditorrepository_p.h"
 
 #include "gridcheckboxeditor.h"
 
 namespace Tavlon {
 
+GridCheckBoxEditorRepositoryPrivate::GridCheckBoxEditorRepositoryPrivate() = default;
+
+GridCheckBoxEditorRepositoryPrivate::~GridCheckBoxEditorRepositoryPrivate() = default;
+
 GridCheckBoxEditorRepository::GridCheckBoxEditorRepository(GridViewBase *view)
-    : GridEditorRepositoryBase(view)
+    : GridCheckBoxEditorRepository(*new GridCheckBoxEditorRepositoryPrivate, view)
+{
+}
+
+GridCheckBoxEditorRepository::GridCheckBoxEditorRepository(GridCheckBoxEditorRepositoryPrivate &dd, GridViewBase *view)
+    : GridEditorRepositoryBase(dd, view)
 {
     setPermanentEditor(true);
     setEditorActivationPolicy(AlwaysActive);
@@ -19,10 +29,17 @@ GridEditor *GridCheckBoxEditorRepository::createEditor(GridEditorSite *site)
     return new GridCheckBoxEditor(this, site);
 }
 
+bool GridCheckBoxEditorRepository::isTristate() const
+{
+    Q_D(const GridCheckBoxEditorRepository);
+    return d->tristate;
+}
+
 void GridCheckBoxEditorRepository::setTristate(bool tristate)
 {
-    m_tristate = tristate;
-    notifyEditors();
+    Q_D(GridCheckBoxEditorRepository);
+    d->tristate = tristate;
+    d->notifyEditors();
 }
 
 } // namespace Tavlon

@@ -1,5 +1,6 @@
 #include "gridnumericeditor.h"
 
+#include "grideditorrepository_p.h"
 #include "gridnumericeditorrepository.h"
 
 #include <QLineEdit>
@@ -56,7 +57,7 @@ void GridNumericEditor::applyRepository()
         box->setSingleStep(settings->singleStep());
     // The spin box validates its own text unless an application's validator,
     // or per-keystroke validation, takes over; it is never given back.
-    if (QValidator *validator = settings->editValidator()) {
+    if (QValidator *validator = GridEditorRepositoryPrivate::get(settings)->editValidator()) {
         if (QLineEdit *lineEdit = box->findChild<QLineEdit *>())
             lineEdit->setValidator(validator);
     }

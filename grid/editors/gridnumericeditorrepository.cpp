@@ -1,11 +1,21 @@
 #include "gridnumericeditorrepository.h"
+#include "gridnumericeditorrepository_p.h"
 
 #include "gridnumericeditor.h"
 
 namespace Tavlon {
 
+GridNumericEditorRepositoryPrivate::GridNumericEditorRepositoryPrivate() = default;
+
+GridNumericEditorRepositoryPrivate::~GridNumericEditorRepositoryPrivate() = default;
+
 GridNumericEditorRepository::GridNumericEditorRepository(GridViewBase *view)
-    : GridEditorRepositoryBase(view)
+    : GridNumericEditorRepository(*new GridNumericEditorRepositoryPrivate, view)
+{
+}
+
+GridNumericEditorRepository::GridNumericEditorRepository(GridNumericEditorRepositoryPrivate &dd, GridViewBase *view)
+    : GridEditorRepositoryBase(dd, view)
 {
 }
 
@@ -16,53 +26,97 @@ GridEditor *GridNumericEditorRepository::createEditor(GridEditorSite *site)
     return new GridNumericEditor(this, site);
 }
 
+double GridNumericEditorRepository::maximum() const
+{
+    Q_D(const GridNumericEditorRepository);
+    return d->maximum;
+}
+
 void GridNumericEditorRepository::setMaximum(double maximum)
 {
-    m_maximum = maximum;
-    notifyEditors();
+    Q_D(GridNumericEditorRepository);
+    d->maximum = maximum;
+    d->notifyEditors();
+}
+
+double GridNumericEditorRepository::minimum() const
+{
+    Q_D(const GridNumericEditorRepository);
+    return d->minimum;
 }
 
 void GridNumericEditorRepository::setMinimum(double minimum)
 {
-    m_minimum = minimum;
-    notifyEditors();
+    Q_D(GridNumericEditorRepository);
+    d->minimum = minimum;
+    d->notifyEditors();
 }
 
 void GridNumericEditorRepository::range(double &minimum, double &maximum) const
 {
-    minimum = m_minimum;
-    maximum = m_maximum;
+    Q_D(const GridNumericEditorRepository);
+    minimum = d->minimum;
+    maximum = d->maximum;
 }
 
 void GridNumericEditorRepository::setRange(double minimum, double maximum)
 {
-    m_minimum = minimum;
-    m_maximum = maximum;
-    notifyEditors();
+    Q_D(GridNumericEditorRepository);
+    d->minimum = minimum;
+    d->maximum = maximum;
+    d->notifyEditors();
+}
+
+QString GridNumericEditorRepository::prefix() const
+{
+    Q_D(const GridNumericEditorRepository);
+    return d->prefix;
 }
 
 void GridNumericEditorRepository::setPrefix(const QString &prefix)
 {
-    m_prefix = prefix;
-    notifyEditors();
+    Q_D(GridNumericEditorRepository);
+    d->prefix = prefix;
+    d->notifyEditors();
+}
+
+QString GridNumericEditorRepository::suffix() const
+{
+    Q_D(const GridNumericEditorRepository);
+    return d->suffix;
 }
 
 void GridNumericEditorRepository::setSuffix(const QString &suffix)
 {
-    m_suffix = suffix;
-    notifyEditors();
+    Q_D(GridNumericEditorRepository);
+    d->suffix = suffix;
+    d->notifyEditors();
+}
+
+int GridNumericEditorRepository::decimals() const
+{
+    Q_D(const GridNumericEditorRepository);
+    return d->decimals;
 }
 
 void GridNumericEditorRepository::setDecimals(int decimals)
 {
-    m_decimals = decimals;
-    notifyEditors();
+    Q_D(GridNumericEditorRepository);
+    d->decimals = decimals;
+    d->notifyEditors();
+}
+
+double GridNumericEditorRepository::singleStep() const
+{
+    Q_D(const GridNumericEditorRepository);
+    return d->singleStep;
 }
 
 void GridNumericEditorRepository::setSingleStep(double step)
 {
-    m_singleStep = step;
-    notifyEditors();
+    Q_D(GridNumericEditorRepository);
+    d->singleStep = step;
+    d->notifyEditors();
 }
 
 } // namespace Tavlon

@@ -7,6 +7,8 @@
 
 namespace Tavlon {
 
+class GridNumericEditorRepositoryPrivate;
+
 // Settings of a number column, edited in a QDoubleSpinBox. Its setters
 // notify the editors on every call, changed or not.
 class TVL_EXPORT GridNumericEditorRepository : public GridEditorRepositoryBase
@@ -17,29 +19,27 @@ public:
 
     GridEditor *createEditor(GridEditorSite *site) override;
 
-    double maximum() const { return m_maximum; }
+    double maximum() const;
     void setMaximum(double maximum);
-    double minimum() const { return m_minimum; }
+    double minimum() const;
     void setMinimum(double minimum);
     void range(double &minimum, double &maximum) const;
     // Takes both as given; the spin box sorts out a minimum above the maximum.
     void setRange(double minimum, double maximum);
-    QString prefix() const { return m_prefix; }
+    QString prefix() const;
     void setPrefix(const QString &prefix);
-    QString suffix() const { return m_suffix; }
+    QString suffix() const;
     void setSuffix(const QString &suffix);
-    int decimals() const { return m_decimals; }
+    int decimals() const;
     void setDecimals(int decimals);
-    double singleStep() const { return m_singleStep; }
+    double singleStep() const;
     void setSingleStep(double step);
 
+protected:
+    GridNumericEditorRepository(GridNumericEditorRepositoryPrivate &dd, GridViewBase *view);
+
 private:
-    double m_maximum = 99.99;
-    double m_minimum = 0.0;
-    QString m_prefix;
-    QString m_suffix;
-    int m_decimals = 2;
-    double m_singleStep = 1.0;
+    Q_DECLARE_PRIVATE(GridNumericEditorRepository)
 };
 
 } // namespace Tavlon

@@ -2,6 +2,7 @@
 
 #include "grid.h"
 #include "gridcellstyleoption.h"
+#include "grideditorrepository_p.h"
 #include "gridstringeditorrepository.h"
 #include "gridviewbase.h"
 
@@ -96,7 +97,7 @@ void GridStringEditor::applyRepository()
         return;
     applyTransparentBackground();
     // Also a null one, which takes away a validator installed earlier.
-    QValidator *validator = settings->editValidator();
+    QValidator *validator = GridEditorRepositoryPrivate::get(settings)->editValidator();
     if (edit->validator() != validator)
         edit->setValidator(validator);
     if (edit->inputMask() != normalizedInputMask(settings->inputMask()))

@@ -1,11 +1,21 @@
 #include "gridstringeditorrepository.h"
+#include "gridstringeditorrepository_p.h"
 
 #include "gridstringeditor.h"
 
 namespace Tavlon {
 
+GridStringEditorRepositoryPrivate::GridStringEditorRepositoryPrivate() = default;
+
+GridStringEditorRepositoryPrivate::~GridStringEditorRepositoryPrivate() = default;
+
 GridStringEditorRepository::GridStringEditorRepository(GridViewBase *view)
-    : GridEditorRepositoryBase(view)
+    : GridStringEditorRepository(*new GridStringEditorRepositoryPrivate, view)
+{
+}
+
+GridStringEditorRepository::GridStringEditorRepository(GridStringEditorRepositoryPrivate &dd, GridViewBase *view)
+    : GridEditorRepositoryBase(dd, view)
 {
 }
 
@@ -16,22 +26,43 @@ GridEditor *GridStringEditorRepository::createEditor(GridEditorSite *site)
     return new GridStringEditor(this, site);
 }
 
+QString GridStringEditorRepository::inputMask() const
+{
+    Q_D(const GridStringEditorRepository);
+    return d->inputMask;
+}
+
 void GridStringEditorRepository::setInputMask(const QString &mask)
 {
-    m_inputMask = mask;
-    notifyEditors();
+    Q_D(GridStringEditorRepository);
+    d->inputMask = mask;
+    d->notifyEditors();
+}
+
+int GridStringEditorRepository::echoMode() const
+{
+    Q_D(const GridStringEditorRepository);
+    return d->echoMode;
 }
 
 void GridStringEditorRepository::setEchoMode(int mode)
 {
-    m_echoMode = mode;
-    notifyEditors();
+    Q_D(GridStringEditorRepository);
+    d->echoMode = mode;
+    d->notifyEditors();
+}
+
+int GridStringEditorRepository::maxLength() const
+{
+    Q_D(const GridStringEditorRepository);
+    return d->maxLength;
 }
 
 void GridStringEditorRepository::setMaxLength(int length)
 {
-    m_maxLength = length;
-    notifyEditors();
+    Q_D(GridStringEditorRepository);
+    d->maxLength = length;
+    d->notifyEditors();
 }
 
 } // namespace Tavlon

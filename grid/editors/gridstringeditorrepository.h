@@ -7,6 +7,8 @@
 
 namespace Tavlon {
 
+class GridStringEditorRepositoryPrivate;
+
 // Settings of a one-line text column, edited in a QLineEdit. Its setters
 // notify the editors on every call, changed or not.
 class TVL_EXPORT GridStringEditorRepository : public GridEditorRepositoryBase
@@ -17,19 +19,20 @@ public:
 
     GridEditor *createEditor(GridEditorSite *site) override;
 
-    QString inputMask() const { return m_inputMask; }
+    QString inputMask() const;
     void setInputMask(const QString &mask);
     // A QLineEdit::EchoMode. Other than Normal, a value is painted masked and
     // never shown as a tool tip.
-    int echoMode() const { return m_echoMode; }
+    int echoMode() const;
     void setEchoMode(int mode);
-    int maxLength() const { return m_maxLength; }
+    int maxLength() const;
     void setMaxLength(int length);
 
+protected:
+    GridStringEditorRepository(GridStringEditorRepositoryPrivate &dd, GridViewBase *view);
+
 private:
-    QString m_inputMask;
-    int m_echoMode = 0;
-    int m_maxLength = 32767;
+    Q_DECLARE_PRIVATE(GridStringEditorRepository)
 };
 
 } // namespace Tavlon

@@ -248,7 +248,7 @@ void GridGraphicPrimitive::update(const QRect &rect)
 {
     if (!m_visible)
         return;
-    m_site->update(QRect(mapPointToSite(rect.topLeft()), rect.size()));
+    m_site->requestUpdate(this, QRect(mapPointToSite(rect.topLeft()), rect.size()));
 }
 
 void GridGraphicPrimitive::update()

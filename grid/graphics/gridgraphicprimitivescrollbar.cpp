@@ -14,6 +14,8 @@ GridGraphicPrimitiveScrollBar::GridGraphicPrimitiveScrollBar(
     , m_owner(owner)
 {
     setAttribute(Qt::WA_MouseTracking);
+    // Opaque, so that a moved slider does not make the site paint under the bar.
+    setAutoFillBackground(true);
     // A new scroll bar is 100x30 until placed; the first layout needs its real extent.
     resize(sizeHint());
     // Shown only once the owner decides it is needed.

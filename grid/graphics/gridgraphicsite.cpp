@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace Tavlon {
 
@@ -25,6 +26,9 @@ GridGraphicSite::GridGraphicSite(QWidget *parent)
     setAttribute(Qt::WA_MouseTracking);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_DontCreateNativeAncestors);
+    // Opaque, so that QWidget::scroll moves pixels in a child site too: the
+    // background below the primitives is the site's own, never the parent's.
+    setAutoFillBackground(true);
 }
 
 GridGraphicSite::~GridGraphicSite()
@@ -77,6 +81,27 @@ GridGraphicPrimitive *GridGraphicSite::primitiveAt(const QPoint &point) const
     return m_root->primitiveAt(point, 0, 0, 0, 0, rect(), &bestLayer);
 }
 
+void GridGraphicSite::requestUpdate(GridGraphicPrimitive *primitive, const QRect &rect)
+{
+    if (m_collectingUpdates > 0)
+        m_collectedUpdates.append({primitive, rect});
+    else
+        update(rect);
+}
+
+void GridGraphicSite::beginCollectingUpdates()
+{
+    ++m_collectingUpdates;
+}
+
+QVector<GridGraphicSite::UpdateRequest> GridGraphicSite::endCollectingUpdates()
+{
+    Q_ASSERT(m_collectingUpdates > 0);
+    if (--m_collectingUpdates > 0)
+        return {};
+    return std::exchange(m_collectedUpdates, {});
+}
+
 void GridGraphicSite::setKeyboardRedirect(QWidget *widget)
 {
     if (m_keyboardRedirect == widget)
@@ -105,6 +130,10 @@ void GridGraphicSite::primitiveDestroyed(GridGraphicPrimitive *primitive)
         m_root = nullptr;
     if (m_savedFocusPrimitive == primitive)
         m_savedFocusPrimitive = nullptr;
+    for (UpdateRequest &request : m_collectedUpdates) {
+        if (request.primitive == primitive)
+            request.primitive = nullptr;
+    }
     if (m_dragObject) {
         if (m_dragObject->source() == primitive)
             m_dragObject->setSource(nullptr);

@@ -58,6 +58,19 @@ public:
     // Clears the hover when it lies in the primitive's subtree; true when it did.
     bool resetHoverWithin(GridGraphicPrimitive *primitive);
 
+    // The update requests of primitives, in widget coordinates. While collecting
+    // they are kept with the primitive that asked instead of reaching Qt, so that
+    // a pass which scrolls pixels can tell which of them the scroll made stale.
+    struct UpdateRequest
+    {
+        GridGraphicPrimitive *primitive; // not owned; may die before the requests are taken
+        QRect rect;
+    };
+    void requestUpdate(GridGraphicPrimitive *primitive, const QRect &rect);
+    void beginCollectingUpdates();
+    // The requests made since the matching begin; nested collections hand them to the outer one.
+    QVector<UpdateRequest> endCollectingUpdates();
+
     virtual void dragMoveTo(const QPoint &point, GridDragDropObject *dragObject);
     // Ends any running drag and lets the hover follow the mouse again.
     virtual void stopDragDrop();
@@ -103,6 +116,8 @@ private:
     Effects *m_effects; // owned
     QVector<GridPaintItem> m_paintItems; // reused by every paint
     QPointer<QWidget> m_keyboardRedirect;
+    QVector<UpdateRequest> m_collectedUpdates;
+    int m_collectingUpdates = 0;
     bool m_inFocusChange = false;
 };
 

@@ -14,6 +14,7 @@
 #include "gridtabledatarowgraphic.h"
 #include "gridtablequickrowbuttongraphic.h"
 #include "gridtableview.h"
+#include "gridtableview_p.h"
 #include "gridtableviewgraphic.h"
 #include "gridtableviewoptions.h"
 #include "gridtablevirtualrow.h"
@@ -46,7 +47,7 @@ GridTableCellGraphic::~GridTableCellGraphic()
     closeAllUpdates();
     setWidget(nullptr);
     if (m_view->editingCell() == this)
-        m_view->setEditingCell(nullptr);
+        GridTableViewPrivate::get(m_view)->setEditingCell(nullptr);
     delete m_editor;
     m_editor = nullptr;
 }
@@ -131,7 +132,7 @@ void GridTableCellGraphic::destroyEditor()
     m_editor = nullptr;
     delete editor;
     if (m_view->editingCell() == this)
-        m_view->setEditingCell(nullptr);
+        GridTableViewPrivate::get(m_view)->setEditingCell(nullptr);
     m_dirty = true;
 }
 

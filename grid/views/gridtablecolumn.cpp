@@ -1,4 +1,5 @@
 #include "gridtablecolumn.h"
+#include "gridtablecolumn_p.h"
 
 #include "grideditorrepositorybase.h"
 #include "gridmodelcontroller.h"
@@ -6,23 +7,34 @@
 #include "gridtablecolumngraphic.h"
 #include "gridtabledragcolumnobject.h"
 #include "gridtableview.h"
+#include "gridtableview_p.h"
 #include "gridtableviewoptions.h"
 
 #include <QMouseEvent>
 
 namespace Tavlon {
 
+GridTableColumnPrivate::GridTableColumnPrivate() = default;
+
+GridTableColumnPrivate::~GridTableColumnPrivate() = default;
+
 GridTableColumn::GridTableColumn(GridTableView *view, const QString &caption)
-    : GridTableColumnBase(view, caption)
+    : GridTableColumn(*new GridTableColumnPrivate, view, caption)
+{
+}
+
+GridTableColumn::GridTableColumn(GridTableColumnPrivate &dd, GridTableView *view, const QString &caption)
+    : GridTableColumnBase(dd, view, caption)
 {
 }
 
 GridTableColumn::~GridTableColumn()
 {
+    Q_D(GridTableColumn);
     tableView()->setColumnVisible(this, false);
     setGroupIndex(-1);
-    delete m_editorRepository;
-    m_editorRepository = nullptr;
+    delete d->editorRepository;
+    d->editorRepository = nullptr;
 }
 
 int GridTableColumn::sortOrder() const
@@ -32,7 +44,8 @@ int GridTableColumn::sortOrder() const
 
 void GridTableColumn::setSortOrder(int order)
 {
-    tableView()->setColumnSortOrder(this, order, m_sortEntryFlagA, m_sortEntryFlagB);
+    Q_D(GridTableColumn);
+    tableView()->setColumnSortOrder(this, order, d->sortEntryFlagA, d->sortEntryFlagB);
 }
 
 int GridTableColumn::groupIndex() const
@@ -42,28 +55,86 @@ int GridTableColumn::groupIndex() const
 
 void GridTableColumn::setGroupIndex(int index)
 {
-    tableView()->setColumnGroupIndex(this, index, m_sortEntryFlagA, m_sortEntryFlagB);
+    Q_D(GridTableColumn);
+    tableView()->setColumnGroupIndex(this, index, d->sortEntryFlagA, d->sortEntryFlagB);
+}
+
+bool GridTableColumn::sortEntryFlagA() const
+{
+    Q_D(const GridTableColumn);
+    return d->sortEntryFlagA;
+}
+
+void GridTableColumn::setSortEntryFlagA(bool flag)
+{
+    Q_D(GridTableColumn);
+    d->sortEntryFlagA = flag;
+}
+
+bool GridTableColumn::sortEntryFlagB() const
+{
+    Q_D(const GridTableColumn);
+    return d->sortEntryFlagB;
+}
+
+void GridTableColumn::setSortEntryFlagB(bool flag)
+{
+    Q_D(GridTableColumn);
+    d->sortEntryFlagB = flag;
+}
+
+bool GridTableColumn::isSortingEnabled() const
+{
+    Q_D(const GridTableColumn);
+    return d->sortingEnabled;
 }
 
 void GridTableColumn::setSortingEnabled(bool enabled)
 {
-    m_sortingEnabled = enabled;
+    Q_D(GridTableColumn);
+    d->sortingEnabled = enabled;
     if (!enabled)
         setSortOrder(GridSortEntry::NoSort);
+}
+
+bool GridTableColumn::isClickSortingEnabled() const
+{
+    Q_D(const GridTableColumn);
+    return d->clickSortingEnabled;
 }
 
 void GridTableColumn::setClickSortingEnabled(bool enabled)
 {
-    m_clickSortingEnabled = enabled;
+    Q_D(GridTableColumn);
+    d->clickSortingEnabled = enabled;
     if (!enabled)
         setSortOrder(GridSortEntry::NoSort);
 }
 
+bool GridTableColumn::isGroupingEnabled() const
+{
+    Q_D(const GridTableColumn);
+    return d->groupingEnabled;
+}
+
 void GridTableColumn::setGroupingEnabled(bool enabled)
 {
-    m_groupingEnabled = enabled;
+    Q_D(GridTableColumn);
+    d->groupingEnabled = enabled;
     if (!enabled)
         setGroupIndex(-1);
+}
+
+bool GridTableColumn::isHideWhenGrouped() const
+{
+    Q_D(const GridTableColumn);
+    return d->hideWhenGrouped;
+}
+
+void GridTableColumn::setHideWhenGrouped(bool hide)
+{
+    Q_D(GridTableColumn);
+    d->hideWhenGrouped = hide;
 }
 
 int GridTableColumn::defaultIndex() const
@@ -76,33 +147,54 @@ void GridTableColumn::setDefaultIndex(int value)
     tableView()->notifyReserved(this, value);
 }
 
+int GridTableColumn::bandRowIndex() const
+{
+    Q_D(const GridTableColumn);
+    return d->bandRowIndex;
+}
+
+void GridTableColumn::setBandRowIndex(int index)
+{
+    Q_D(GridTableColumn);
+    d->bandRowIndex = index;
+}
+
+int GridTableColumn::editorType() const
+{
+    Q_D(const GridTableColumn);
+    return d->editorType;
+}
+
 void GridTableColumn::setEditorType(int type)
 {
-    m_editorType = type;
+    Q_D(GridTableColumn);
+    d->editorType = type;
     setEditorRepository(nullptr);
 }
 
 GridEditorRepositoryBase *GridTableColumn::editorRepository()
 {
+    Q_D(GridTableColumn);
     GridTableView *view = tableView();
     // A choice made without a first row would keep an empty table read-only for good.
-    if (m_editorRepository && m_repositoryWithoutRow && view->controller()->row(0))
+    if (d->editorRepository && d->repositoryWithoutRow && view->controller()->row(0))
         setEditorRepository(nullptr);
-    if (!m_editorRepository) {
-        m_editorRepository = view->createEditorRepository(this);
-        m_repositoryWithoutRow = !view->controller()->row(0);
+    if (!d->editorRepository) {
+        d->editorRepository = view->createEditorRepository(this);
+        d->repositoryWithoutRow = !view->controller()->row(0);
     }
-    return m_editorRepository;
+    return d->editorRepository;
 }
 
 void GridTableColumn::setEditorRepository(GridEditorRepositoryBase *repository)
 {
-    if (repository == m_editorRepository)
+    Q_D(GridTableColumn);
+    if (repository == d->editorRepository)
         return;
-    tableView()->destroyColumnEditors(this);
-    delete m_editorRepository;
-    m_editorRepository = repository;
-    m_repositoryWithoutRow = false;
+    GridTableViewPrivate::get(tableView())->destroyColumnEditors(this);
+    delete d->editorRepository;
+    d->editorRepository = repository;
+    d->repositoryWithoutRow = false;
 }
 
 int GridTableColumn::dropZone(const QPoint &point, bool vertical) const
@@ -129,6 +221,7 @@ int GridTableColumn::dropZone(const QPoint &point, bool vertical) const
 
 void GridTableColumn::headerClicked(QMouseEvent *event)
 {
+    Q_D(GridTableColumn);
     GridTableView *view = tableView();
     const GridTableViewOptions *options = view->options();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -142,8 +235,8 @@ void GridTableColumn::headerClicked(QMouseEvent *event)
     // A click the permissions refuse changes nothing: neither the other
     // columns' sorting nor, in appearance style 1, the grouping.
     if (order != GridSortEntry::NoSort) {
-        const bool allowed = grouped ? options->isSortingEnabled() && m_sortingEnabled
-                                     : options->isGroupingEnabled() && m_clickSortingEnabled;
+        const bool allowed = grouped ? options->isSortingEnabled() && d->sortingEnabled
+                                     : options->isGroupingEnabled() && d->clickSortingEnabled;
         if (!allowed)
             return;
     }

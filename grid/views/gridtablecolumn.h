@@ -6,6 +6,7 @@
 namespace Tavlon {
 
 class GridEditorRepositoryBase;
+class GridTableColumnPrivate;
 
 // A column of a table view: a model column shown in one header section,
 // sorted and grouped through the view, edited with the editor that its
@@ -26,35 +27,35 @@ public:
     void setGroupIndex(int index);
 
     // Kept with the column's sort and group entries in the controller.
-    bool sortEntryFlagA() const { return m_sortEntryFlagA; }
-    void setSortEntryFlagA(bool flag) { m_sortEntryFlagA = flag; }
-    bool sortEntryFlagB() const { return m_sortEntryFlagB; }
-    void setSortEntryFlagB(bool flag) { m_sortEntryFlagB = flag; }
+    bool sortEntryFlagA() const;
+    void setSortEntryFlagA(bool flag);
+    bool sortEntryFlagB() const;
+    void setSortEntryFlagB(bool flag);
 
     // May be sorted from the menu and, while grouped, by a header click; off clears the order.
-    bool isSortingEnabled() const { return m_sortingEnabled; }
+    bool isSortingEnabled() const;
     void setSortingEnabled(bool enabled);
     // A header click may sort the column while it is not grouped; off clears the order.
-    bool isClickSortingEnabled() const { return m_clickSortingEnabled; }
+    bool isClickSortingEnabled() const;
     void setClickSortingEnabled(bool enabled);
     // Off ungroups the column.
-    bool isGroupingEnabled() const { return m_groupingEnabled; }
+    bool isGroupingEnabled() const;
     void setGroupingEnabled(bool enabled);
     // With the options' hide-grouped-columns, a column dropped on the group-by panel is hidden.
-    bool isHideWhenGrouped() const { return m_hideWhenGrouped; }
-    void setHideWhenGrouped(bool hide) { m_hideWhenGrouped = hide; }
+    bool isHideWhenGrouped() const;
+    void setHideWhenGrouped(bool hide);
 
     int defaultIndex() const;
     void setDefaultIndex(int value);
     // The line of a banded header the column was laid out in.
-    int bandRowIndex() const { return m_bandRowIndex; }
-    void setBandRowIndex(int index) { m_bandRowIndex = index; }
+    int bandRowIndex() const;
+    void setBandRowIndex(int index);
 
     // 0 automatic, 1 string, 2 memo, 3 blob, 4 numeric, 5 check box, 6 combo
     // box, 7 table, 8 date-time, 9 time, 10 date, 11 picture, 12 picture
     // combo, 13 delegate adapter; any other value string. Setting it drops
     // the repository, which is made again on first use.
-    int editorType() const { return m_editorType; }
+    int editorType() const;
     void setEditorType(int type);
     // Made by the view the first time anything needs it, from the first
     // row's value and item flags; owned. One made before the model had a
@@ -71,17 +72,11 @@ public:
     GridDragDropObject *createDragObject(const QPoint &point, GridGraphicPrimitive *source) override;
     bool isToolTipEnabled() const override;
 
+protected:
+    GridTableColumn(GridTableColumnPrivate &dd, GridTableView *view, const QString &caption);
+
 private:
-    bool m_sortEntryFlagA = false;
-    bool m_sortEntryFlagB = false;
-    bool m_sortingEnabled = true;
-    bool m_clickSortingEnabled = true;
-    bool m_groupingEnabled = true;
-    bool m_hideWhenGrouped = true;
-    int m_bandRowIndex = 0;
-    GridEditorRepositoryBase *m_editorRepository = nullptr; // owned
-    int m_editorType = 0;
-    bool m_repositoryWithoutRow = false;
+    Q_DECLARE_PRIVATE(GridTableColumn)
 };
 
 } // namespace Tavlon

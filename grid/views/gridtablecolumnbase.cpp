@@ -1,4 +1,5 @@
 #include "gridtablecolumnbase.h"
+#include "gridtablecolumnbase_p.h"
 
 #include "grid.h"
 #include "gridgraphicsite.h"
@@ -14,8 +15,17 @@
 
 namespace Tavlon {
 
+GridTableColumnBasePrivate::GridTableColumnBasePrivate() = default;
+
+GridTableColumnBasePrivate::~GridTableColumnBasePrivate() = default;
+
 GridTableColumnBase::GridTableColumnBase(GridTableView *view, const QString &caption)
-    : GridColumnBase(view, caption)
+    : GridTableColumnBase(*new GridTableColumnBasePrivate, view, caption)
+{
+}
+
+GridTableColumnBase::GridTableColumnBase(GridTableColumnBasePrivate &dd, GridTableView *view, const QString &caption)
+    : GridColumnBase(dd, view, caption)
 {
 }
 
@@ -31,17 +41,24 @@ GridTableColumnGraphic *GridTableColumnBase::headerGraphic() const
     return static_cast<GridTableColumnGraphic *>(columnGraphic());
 }
 
+int GridTableColumnBase::width() const
+{
+    Q_D(const GridTableColumnBase);
+    return d->width;
+}
+
 void GridTableColumnBase::setWidth(int width)
 {
+    Q_D(GridTableColumnBase);
     const int clamped = clampWidth(width);
-    m_width = clamped;
+    d->width = clamped;
     GridTableColumnGraphic *graphic = headerGraphic();
     if (!graphic)
         return;
     // The group indent raises the minimum; the wanted width survives it, so
     // that the column gets it back once the rows are ungrouped.
     if (tableView()->columnHasGroupIndent(this) && width < minWidth())
-        m_width = std::max(width, 20);
+        d->width = std::max(width, 20);
     graphic->setWidth(clamped);
 }
 
@@ -65,10 +82,53 @@ GridTableColumnBase *GridTableColumnBase::rightSizingColumn() const
     return tableView()->rightSizingColumn(const_cast<GridTableColumnBase *>(this));
 }
 
+bool GridTableColumnBase::isRemovingEnabled() const
+{
+    Q_D(const GridTableColumnBase);
+    return d->removingEnabled;
+}
+
+void GridTableColumnBase::setRemovingEnabled(bool enabled)
+{
+    Q_D(GridTableColumnBase);
+    d->removingEnabled = enabled;
+}
+
+bool GridTableColumnBase::isDraggingEnabled() const
+{
+    Q_D(const GridTableColumnBase);
+    return d->draggingEnabled;
+}
+
+void GridTableColumnBase::setDraggingEnabled(bool enabled)
+{
+    Q_D(GridTableColumnBase);
+    d->draggingEnabled = enabled;
+}
+
+bool GridTableColumnBase::isSizingEnabled() const
+{
+    Q_D(const GridTableColumnBase);
+    return d->sizingEnabled;
+}
+
+void GridTableColumnBase::setSizingEnabled(bool enabled)
+{
+    Q_D(GridTableColumnBase);
+    d->sizingEnabled = enabled;
+}
+
+GridTableColumnEditor *GridTableColumnBase::headerEditor() const
+{
+    Q_D(const GridTableColumnBase);
+    return d->headerEditor;
+}
+
 GridTableColumnEditor *GridTableColumnBase::setHeaderEditor(GridTableColumnEditor *editor)
 {
-    GridTableColumnEditor *previous = m_headerEditor;
-    m_headerEditor = editor;
+    Q_D(GridTableColumnBase);
+    GridTableColumnEditor *previous = d->headerEditor;
+    d->headerEditor = editor;
     if (GridTableColumnGraphic *graphic = headerGraphic()) {
         graphic->deleteEditorGraphic();
         if (editor)
@@ -99,6 +159,7 @@ bool GridTableColumnBase::isLastVisible() const
 
 void GridTableColumnBase::initStyleOption(QStyleOptionHeader *option)
 {
+    Q_D(GridTableColumnBase);
     GridTableView *view = tableView();
     option->initFrom(view->grid());
     option->orientation = Qt::Horizontal;
@@ -133,7 +194,7 @@ void GridTableColumnBase::initStyleOption(QStyleOptionHeader *option)
     } else {
         option->rect = QRect(QPoint(0, 0), QPoint(29, 23));
     }
-    option->text = m_headerEditor ? QString() : caption();
+    option->text = d->headerEditor ? QString() : caption();
     option->fontMetrics = QFontMetrics(view->options()->font());
 }
 
@@ -149,7 +210,8 @@ void GridTableColumnBase::setVisualIndex(int index)
 
 void GridTableColumnBase::updateWidth()
 {
-    setWidth(m_width);
+    Q_D(GridTableColumnBase);
+    setWidth(d->width);
 }
 
 } // namespace Tavlon

@@ -5,6 +5,7 @@
 
 namespace Tavlon {
 
+class GridTableColumnBasePrivate;
 class GridTableColumnEditor;
 class GridTableColumnGraphic;
 class GridTableView;
@@ -26,7 +27,7 @@ public:
     GridTableColumnGraphic *headerGraphic() const;
 
     // The width the column wants; the header section carries the width in use.
-    int width() const { return m_width; }
+    int width() const;
     // Clamped to the column's limits; see the view's columnMinWidth and columnMaxWidth.
     void setWidth(int width);
     int fixedKind() const;
@@ -35,15 +36,15 @@ public:
     GridTableColumnBase *rightSizingColumn() const;
 
     // The column's own permissions; the setters only store.
-    bool isRemovingEnabled() const { return m_removingEnabled; }
-    void setRemovingEnabled(bool enabled) { m_removingEnabled = enabled; }
-    bool isDraggingEnabled() const { return m_draggingEnabled; }
-    void setDraggingEnabled(bool enabled) { m_draggingEnabled = enabled; }
-    bool isSizingEnabled() const { return m_sizingEnabled; }
-    void setSizingEnabled(bool enabled) { m_sizingEnabled = enabled; }
+    bool isRemovingEnabled() const;
+    void setRemovingEnabled(bool enabled);
+    bool isDraggingEnabled() const;
+    void setDraggingEnabled(bool enabled);
+    bool isSizingEnabled() const;
+    void setSizingEnabled(bool enabled);
 
     // A widget shown inside the header section (not owned); answers the previous one.
-    GridTableColumnEditor *headerEditor() const { return m_headerEditor; }
+    GridTableColumnEditor *headerEditor() const;
     GridTableColumnEditor *setHeaderEditor(GridTableColumnEditor *editor);
 
     int minWidth() const override;
@@ -59,15 +60,11 @@ public:
     // Applies the stored width again, so that new limits take effect.
     virtual void updateWidth();
 
-private:
-    friend class GridTableView;
+protected:
+    GridTableColumnBase(GridTableColumnBasePrivate &dd, GridTableView *view, const QString &caption);
 
-    int m_fixedKind = NotFixed;
-    int m_width = 65;
-    bool m_removingEnabled = true;
-    bool m_draggingEnabled = true;
-    bool m_sizingEnabled = true;
-    GridTableColumnEditor *m_headerEditor = nullptr; // not owned
+private:
+    Q_DECLARE_PRIVATE(GridTableColumnBase)
 };
 
 } // namespace Tavlon

@@ -1,6 +1,7 @@
 #include "gridtableheadergraphic.h"
 
 #include "grid.h"
+#include "gridcolumnbase_p.h"
 #include "gridfieldchoosercolumnproviderimpl.h"
 #include "gridsectionpainting.h"
 #include "gridtablecolumn.h"
@@ -9,6 +10,7 @@
 #include "gridtablegrouppanelcolumngraphic.h"
 #include "gridtablegrouppanelgraphic.h"
 #include "gridtableview.h"
+#include "gridtableview_p.h"
 #include "gridtableviewgraphic.h"
 #include "gridtableviewoptions.h"
 
@@ -138,7 +140,7 @@ QSize GridTableHeaderGraphic::layoutColumns(const QPoint &origin)
     if (options->isColumnAutoWidth()) {
         const int available = m_view->dataAreaWidth();
         if (available == 0 || m_shownColumns.isEmpty() || m_view->distributeColumnWidths(m_shownColumns, -1, available))
-            m_view->resetRowHeightCache();
+            GridTableViewPrivate::get(m_view)->resetRowHeightCache();
     }
 
     m_fixedLeftWidth = quickButtonWidth();
@@ -183,7 +185,7 @@ QSize GridTableHeaderGraphic::layoutColumns(const QPoint &origin)
 GridTableColumnGraphic *GridTableHeaderGraphic::createColumnGraphic(GridTableColumnBase *column)
 {
     auto *section = new GridTableColumnGraphic(column);
-    column->setColumnGraphic(section);
+    GridColumnBasePrivate::get(column)->columnGraphic = section;
     section->createEditorGraphic();
     setFixedVertical(section, true);
     m_columnGraphics.append(section);
@@ -195,7 +197,7 @@ void GridTableHeaderGraphic::removeColumnGraphic(GridTableColumnGraphic *section
     if (!m_columnGraphics.removeOne(section))
         return;
     if (section->column() && section->column()->columnGraphic() == section)
-        section->column()->setColumnGraphic(nullptr);
+        GridColumnBasePrivate::get(section->column())->columnGraphic = nullptr;
     delete section;
 }
 

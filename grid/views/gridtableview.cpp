@@ -1,4 +1,5 @@
 #include "gridtableview.h"
+#include "gridtableview_p.h"
 
 #include "grid.h"
 #include "gridcontextmenu.h"
@@ -17,6 +18,7 @@
 #include "gridsectionpainting.h"
 #include "gridtablecellgraphic.h"
 #include "gridtablecolumn.h"
+#include "gridtablecolumnbase_p.h"
 #include "gridtablecolumngraphic.h"
 #include "gridtablefootergraphic.h"
 #include "gridtablefootersummarygraphic.h"
@@ -63,6 +65,232 @@ GridViewBase *createTableView(Grid *grid)
 
 } // namespace
 
+GridTableViewPrivate::GridTableViewPrivate() = default;
+
+GridTableViewPrivate::~GridTableViewPrivate() = default;
+
+void GridTableViewPrivate::setEditValue(const QVariant &value, bool modified)
+{
+    editValue = value;
+    this->modified = modified;
+}
+
+void GridTableViewPrivate::updateFixedBands(int leftWidth, int rightWidth)
+{
+    Q_Q(GridTableView);
+    if (leftWidth < 0 && rightWidth <= 0)
+        return;
+    GridTableViewGraphic *root = q->tableViewGraphic();
+    const QRect band(QPoint(leftWidth, 0), QPoint(root->viewRect().width() - 1 - rightWidth, root->height() - 1));
+    q->tableHeaderGraphic()->viewport()->setRect(band);
+    const QRect shifted = band.translated(-q->quickButtonWidth(), 0);
+    q->rowsGraphic()->viewport()->setRect(shifted);
+    if (engine)
+        engine->setViewportRect(shifted);
+    if (GridTableFooterGraphic *footer = q->tableFooterGraphic())
+        footer->summaryGraphic()->setViewportRect(shifted);
+    if (rightWidth > 0)
+        q->updateLayout(true);
+}
+
+GridModelRow *GridTableViewPrivate::rowAtPageDistance(int index, bool backwards, int *remaining)
+{
+    Q_Q(GridTableView);
+    GridModelController *controller = q->controller();
+    *remaining = q->rowsGraphic() ? q->rowsGraphic()->height() : 0;
+    GridModelRow *row = controller->row(index);
+    const int last = controller->rowCount() - 1;
+    while (row) {
+        *remaining -= rowHeightWithFooters(row);
+        if (*remaining < 0)
+            break;
+        const int next = backwards ? row->index() - 1 : row->index() + 1;
+        if (next < 0 || next > last)
+            break;
+        row = controller->row(next);
+    }
+    return row;
+}
+
+bool GridTableViewPrivate::autoHeightLineCount(int *lines) const
+{
+    Q_Q(const GridTableView);
+    if (!q->options()->isRowAutoHeight())
+        return false;
+    *lines = 0;
+    auto *self = const_cast<GridTableView *>(q);
+    for (GridColumnBase *column : q->visualColumns()) {
+        if (!self->isColumnShown(column))
+            continue;
+        if (q->columnRowSpan(column) > 1)
+            return false;
+        *lines = std::max(*lines, q->columnRowIndex(column) + 1);
+    }
+    return true;
+}
+
+int GridTableViewPrivate::rowHeightWithFooters(const GridModelRow *row)
+{
+    Q_Q(GridTableView);
+    if (!engine || !row)
+        return 0;
+    return engine->rowHeightWithFooters(
+        row, q->dataRowHeight(), q->groupRowHeight(), q->summaryRowHeight(), q->options()->isGroupFootersVisible());
+}
+
+void GridTableViewPrivate::resetRowHeightCache()
+{
+    Q_Q(GridTableView);
+    if (!engine)
+        return;
+    int lines = 0;
+    QAbstractItemModel *model = q->model();
+    if (!model || !autoHeightLineCount(&lines)) {
+        engine->resetLineHeights(0, 0);
+        return;
+    }
+    // Model rows are counted under the controller's root.
+    engine->resetLineHeights(lines, model->rowCount(q->controller()->rootIndex()));
+    contentHeight = -1;
+}
+
+void GridTableViewPrivate::updateRowHeightCache()
+{
+    Q_Q(GridTableView);
+    if (!engine || !q->options()->isRowAutoHeight() || !q->model())
+        return;
+    int lines = 0;
+    const bool applicable = autoHeightLineCount(&lines);
+    const int rows = q->model()->rowCount(q->controller()->rootIndex());
+    if ((applicable ? lines : 0) != engine->lineCount() || rows != engine->lineHeightRows())
+        resetRowHeightCache();
+}
+
+void GridTableViewPrivate::measureRowHeights(const GridModelRow *row, int *lineHeights)
+{
+    Q_Q(GridTableView);
+    const int indent = q->rowIndentWidth(row);
+    for (int i = 0; i < q->columnCount(); ++i) {
+        auto *column = qobject_cast<GridTableColumn *>(q->column(i));
+        if (!column || !q->isColumnShown(column))
+            continue;
+        QVariant value;
+        if (!column->dataBinding()->getValue(row, column->dataBinding()->displayRole(), value))
+            continue;
+        GridEditorRepositoryBase *repository = column->editorRepository();
+        int height = repository ? repository->heightHint(column->width() - indent, value) : -1;
+        if (GridColumnGraphic *section = column->columnGraphic())
+            height = std::max(height, section->height());
+        int &entry = lineHeights[q->columnRowIndex(column)];
+        entry = std::max(entry, height);
+    }
+}
+
+void GridTableViewPrivate::runLayoutPass(bool relayoutRows)
+{
+    Q_Q(GridTableView);
+    GridRowsGraphic *rows = q->rowsGraphic();
+    GridTableViewGraphic *root = q->tableViewGraphic();
+    if (!engine || !rows || rows->height() == 0)
+        return;
+    GridModelController *controller = q->controller();
+    const int scroll = root->scrollY();
+    int first = 0;
+    int offset = 0;
+    if (q->options()->scrollRowMode() == GridViewOptions::ScrollByPixels) {
+        q->contentHeight();
+        first = controller->rowIndexAt(scroll);
+        if (first < 0)
+            return;
+        offset = scroll - controller->row(first)->top();
+    } else {
+        first = scroll / GridTableViewGraphic::RowScrollUnit;
+    }
+    engine->beginLayout(0, q->contentWidth(), rows->height(), offset, relayoutRows);
+    const int count = controller->rowCount();
+    for (int i = first; i < count; ++i) {
+        if (!engine->addRow(controller->row(i)))
+            break;
+    }
+    engine->endLayout();
+
+    if (controller->focusedRowIndex() == -1 && controller->rowCount() > 0 && q->columnCount() > 0) {
+        if (GridTableColumnBase *column = q->firstVisibleColumn())
+            q->setFocusedCell(0, column->columnIndex(), Qt::NoModifier, 0);
+    }
+}
+
+void GridTableViewPrivate::clearEditingState()
+{
+    editingRecord = QPersistentModelIndex();
+    editingRow = -1;
+    editingColumn = -1;
+    modified = false;
+}
+
+void GridTableViewPrivate::rememberFocus()
+{
+    Q_Q(GridTableView);
+    GridModelController *controller = q->controller();
+    GridModelRow *row = controller->focusedRow();
+    focusRowSeen = row ? row->index() : -1;
+    QAbstractItemModel *model = controller->model();
+    focusRecord = row && model && row->modelRow() >= 0
+        ? QPersistentModelIndex(model->index(row->modelRow(), 0, controller->rootIndex()))
+        : QPersistentModelIndex();
+}
+
+bool GridTableViewPrivate::hasFocusedRecordMoved() const
+{
+    Q_Q(const GridTableView);
+    GridModelController *controller = q->controller();
+    GridModelRow *row = controller->focusedRow();
+    if ((row ? row->index() : -1) != focusRowSeen)
+        return true;
+    if (!row)
+        return false;
+    // Same place, but the record under it may be another one now.
+    return !focusRecord.isValid() || focusRecord.row() != row->modelRow();
+}
+
+void GridTableViewPrivate::moveColumn(bool forwards, Qt::KeyboardModifiers modifiers)
+{
+    Q_Q(GridTableView);
+    auto *column = static_cast<GridTableColumnBase *>(q->column(q->focusedColumn()));
+    if (!column)
+        return;
+    GridTableColumnBase *next = forwards ? q->nextVisibleColumn(column) : q->previousVisibleColumn(column);
+    if (!next)
+        next = forwards ? q->firstVisibleColumn() : q->lastVisibleColumn();
+    if (next)
+        q->setFocusedCell(q->focusedRowIndex(), next->columnIndex(), modifiers, 0);
+}
+
+int GridTableViewPrivate::newRowModelRow() const
+{
+    Q_Q(const GridTableView);
+    // The controller keeps the number right while other rows come and go.
+    const int row = q->controller()->newRow();
+    if (row >= 0)
+        return row;
+    GridTableVirtualRow *newRow = engine ? engine->newRow() : nullptr;
+    return newRow && newRow->hasModelRow() ? newRow->modelRowNumber() : -1;
+}
+
+int GridTableViewPrivate::headerSectionHeight() const
+{
+    Q_Q(const GridTableView);
+    // Measured only when the font or the style changed: text metrics are costly per layout pass.
+    QStyle *style = q->grid()->style();
+    const QFont &font = q->options()->font();
+    if (sectionHeight < 0 || style != sectionStyle || font != sectionFont) {
+        sectionStyle = style;
+        sectionFont = font;
+        sectionHeight = Tavlon::sectionHeight(style, font);
+    }
+    return sectionHeight;
+}
+
 GridTableView *GridTableView::create(Grid *grid)
 {
     auto *view = new GridTableView(grid);
@@ -71,9 +299,15 @@ GridTableView *GridTableView::create(Grid *grid)
 }
 
 GridTableView::GridTableView(Grid *grid)
-    : GridViewBase(grid)
-    , m_newRowReturnFocus(new GridPersistentRowIndex(controller()))
+    : GridTableView(*new GridTableViewPrivate, grid)
 {
+}
+
+GridTableView::GridTableView(GridTableViewPrivate &dd, Grid *grid)
+    : GridViewBase(dd, grid)
+{
+    Q_D(GridTableView);
+    d->newRowReturnFocus.reset(new GridPersistentRowIndex(controller()));
 }
 
 GridTableView::~GridTableView()
@@ -81,14 +315,101 @@ GridTableView::~GridTableView()
     GridViewUpdateLocker update(this);
     cancelEditing();
     removeColumns();
-    delete m_contextMenu;
-    m_contextMenu = nullptr;
-    delete m_engine;
-    m_engine = nullptr;
-    delete m_provider;
-    m_provider = nullptr;
+    Q_D(GridTableView);
+    delete d->contextMenu;
+    d->contextMenu = nullptr;
+    delete d->engine;
+    d->engine = nullptr;
+    delete d->provider;
+    d->provider = nullptr;
+    // Detached before the base deletes the controller it is registered with.
+    d->newRowReturnFocus.reset();
     // Nothing deferred runs on a view being destroyed.
     clearDeferredWork();
+}
+
+GridVirtualTableEngine *GridTableView::engine() const
+{
+    Q_D(const GridTableView);
+    return d->engine;
+}
+
+GridTableViewFixedDecorGraphic *GridTableView::fixedDecorGraphic() const
+{
+    Q_D(const GridTableView);
+    return d->fixedDecor;
+}
+
+GridFieldChooserColumnProviderImpl *GridTableView::fieldChooserProvider() const
+{
+    Q_D(const GridTableView);
+    return d->provider;
+}
+
+GridContextMenu *GridTableView::contextMenu() const
+{
+    Q_D(const GridTableView);
+    return d->contextMenu;
+}
+
+int GridTableView::groupColumnCount() const
+{
+    Q_D(const GridTableView);
+    return d->groupedColumns.size();
+}
+
+bool GridTableView::isLoadingLayout() const
+{
+    Q_D(const GridTableView);
+    return d->loadingLayout;
+}
+
+int GridTableView::editingColumn() const
+{
+    Q_D(const GridTableView);
+    return d->editingColumn;
+}
+
+QVariant GridTableView::editValue() const
+{
+    Q_D(const GridTableView);
+    return d->editValue;
+}
+
+bool GridTableView::isEditValueModified() const
+{
+    Q_D(const GridTableView);
+    return d->modified;
+}
+
+GridTableCellGraphic *GridTableView::editingCell() const
+{
+    Q_D(const GridTableView);
+    return d->editingCell;
+}
+
+bool GridTableView::isAddingNewRow() const
+{
+    Q_D(const GridTableView);
+    return d->newRowAdding;
+}
+
+bool GridTableView::isNewRowModified() const
+{
+    Q_D(const GridTableView);
+    return d->newRowModified;
+}
+
+void GridTableView::setAddingNewRow(bool adding)
+{
+    Q_D(GridTableView);
+    d->newRowAdding = adding;
+}
+
+bool GridTableView::isEditing()
+{
+    Q_D(GridTableView);
+    return d->editingRow != -1;
 }
 
 GridTableViewOptions *GridTableView::options() const
@@ -125,21 +446,23 @@ GridTableColumn *GridTableView::addColumnByName(const QString &name, const QStri
 
 void GridTableView::createGraphics()
 {
-    m_provider = new GridFieldChooserColumnProviderImpl(this);
+    Q_D(GridTableView);
+    d->provider = new GridFieldChooserColumnProviderImpl(this);
     GridViewBase::createGraphics();
     createContextMenu();
-    m_engine = new GridVirtualTableEngine(this);
+    d->engine = new GridVirtualTableEngine(this);
     GridViewGraphic *root = viewGraphic();
-    m_fixedDecor = new GridTableViewFixedDecorGraphic(this, root);
-    root->setFixedHorizontal(m_fixedDecor, true);
-    root->setFixedVertical(m_fixedDecor, true);
-    fieldChooserWindow()->addProvider(m_provider);
-    m_contentHeight = -1;
+    d->fixedDecor = new GridTableViewFixedDecorGraphic(this, root);
+    root->setFixedHorizontal(d->fixedDecor, true);
+    root->setFixedVertical(d->fixedDecor, true);
+    fieldChooserWindow()->addProvider(d->provider);
+    d->contentHeight = -1;
 }
 
 void GridTableView::createContextMenu()
 {
-    m_contextMenu = new GridContextMenu(grid());
+    Q_D(GridTableView);
+    d->contextMenu = new GridContextMenu(grid());
 }
 
 GridColumnBase *GridTableView::createColumn(int modelColumn, const QString &caption)
@@ -213,11 +536,12 @@ void GridTableView::endUpdate()
 
 void GridTableView::columnsChanged()
 {
+    Q_D(GridTableView);
     if (isUpdating()) {
         deferWork(ColumnsWork);
         return;
     }
-    m_contentHeight = -1;
+    d->contentHeight = -1;
     if (GridViewGraphic *root = viewGraphic()) {
         root->updateLayout();
         root->updateLayout();
@@ -228,24 +552,25 @@ void GridTableView::columnsChanged()
 
 void GridTableView::controllerChanged()
 {
-    if (m_ownChange > 0)
-        m_ownChangeSeen = true;
+    Q_D(GridTableView);
+    if (d->ownChange > 0)
+        d->ownChangeSeen = true;
     if (isUpdating()) {
         deferWork(ControllerWork);
         // The controller's rows are new; the row slots must not read the old ones until they rebind.
-        if (m_engine)
-            m_engine->markRowsStale();
+        if (d->engine)
+            d->engine->markRowsStale();
         return;
     }
-    const bool ownChange = m_ownChangeSeen;
-    m_ownChangeSeen = false;
+    const bool ownChange = d->ownChangeSeen;
+    d->ownChangeSeen = false;
     // The model took the edited record away: the edit ends as if cancelled,
     // since there is nothing left to write to.
     if (isEditing() && editingRow() == -1)
-        clearEditingState();
-    m_contentHeight = -1;
-    if (m_engine)
-        m_engine->clearRows();
+        d->clearEditingState();
+    d->contentHeight = -1;
+    if (d->engine)
+        d->engine->clearRows();
     if (GridViewGraphic *root = viewGraphic()) {
         root->updateLayout();
         root->updateLayout();
@@ -258,36 +583,13 @@ void GridTableView::controllerChanged()
     // at every change: only the view's own edits and a focus that moved or
     // lost its record bring it into view. The selection follows its records,
     // so it is replaced only when the focus landed on another record.
-    const bool recordLost = m_focusRowSeen != -1 && !m_focusRecord.isValid();
-    if (focused != -1 && (ownChange || hasFocusedRecordMoved())) {
+    const bool recordLost = d->focusRowSeen != -1 && !d->focusRecord.isValid();
+    if (focused != -1 && (ownChange || d->hasFocusedRecordMoved())) {
         ensureRowVisible(0, focused);
         if (ownChange || recordLost)
             selectRange(focused, focused, controller->focusedColumn(), controller->focusedColumn(), Qt::NoModifier);
     }
-    rememberFocus();
-}
-
-void GridTableView::rememberFocus()
-{
-    GridModelController *controller = this->controller();
-    GridModelRow *row = controller->focusedRow();
-    m_focusRowSeen = row ? row->index() : -1;
-    QAbstractItemModel *model = controller->model();
-    m_focusRecord = row && model && row->modelRow() >= 0
-        ? QPersistentModelIndex(model->index(row->modelRow(), 0, controller->rootIndex()))
-        : QPersistentModelIndex();
-}
-
-bool GridTableView::hasFocusedRecordMoved() const
-{
-    GridModelController *controller = this->controller();
-    GridModelRow *row = controller->focusedRow();
-    if ((row ? row->index() : -1) != m_focusRowSeen)
-        return true;
-    if (!row)
-        return false;
-    // Same place, but the record under it may be another one now.
-    return !m_focusRecord.isValid() || m_focusRecord.row() != row->modelRow();
+    d->rememberFocus();
 }
 
 // Columns
@@ -299,12 +601,12 @@ bool GridTableView::isColumnShown(GridColumnBase *column)
 
 bool GridTableView::isColumnVisible(GridColumnBase *column) const
 {
-    auto *tableColumn = static_cast<GridTableColumnBase *>(column);
-    return column->columnGraphic() && tableColumn->visibleFlag();
+    return column->columnGraphic() && GridColumnBasePrivate::get(column)->visible;
 }
 
 void GridTableView::setColumnVisible(GridColumnBase *base, bool visible)
 {
+    Q_D(GridTableView);
     auto *column = static_cast<GridTableColumnBase *>(base);
     GridTableHeaderGraphic *header = tableHeaderGraphic();
     if (!header)
@@ -318,9 +620,9 @@ void GridTableView::setColumnVisible(GridColumnBase *base, bool visible)
         } else {
             section = header->createColumnGraphic(column);
             section->setWidth(column->clampWidth(column->width()));
-            if (m_engine) {
-                m_engine->addColumnCells(column);
-                m_engine->columnChanged(column);
+            if (d->engine) {
+                d->engine->addColumnCells(column);
+                d->engine->columnChanged(column);
             }
             if (GridTableFooterGraphic *footer = tableFooterGraphic()) {
                 footer->summaryGraphic()->addCell(column);
@@ -329,14 +631,14 @@ void GridTableView::setColumnVisible(GridColumnBase *base, bool visible)
             section->setVisible(headerVisible);
         }
     } else {
-        if (m_editingColumn != -1 && this->column(m_editingColumn) == column && !stopEditing())
+        if (d->editingColumn != -1 && this->column(d->editingColumn) == column && !stopEditing())
             cancelEditing();
         if (GridTableColumnGraphic *section = column->headerGraphic()) {
-            if (m_engine)
-                m_engine->removeColumnCells(column);
+            if (d->engine)
+                d->engine->removeColumnCells(column);
             if (GridTableFooterGraphic *footer = tableFooterGraphic())
                 footer->summaryGraphic()->removeCell(column);
-            column->m_width = section->width();
+            GridTableColumnBasePrivate::get(column)->width = section->width();
             header->removeColumnGraphic(section);
         }
     }
@@ -354,70 +656,63 @@ void GridTableView::columnAlignmentChanged(GridColumnBase *column)
 
 int GridTableView::groupIndex(GridColumnBase *column) const
 {
-    return m_groupedColumns.indexOf(qobject_cast<GridTableColumn *>(column));
+    Q_D(const GridTableView);
+    return d->groupedColumns.indexOf(qobject_cast<GridTableColumn *>(column));
 }
 
 // Sorting and grouping through the view count as its own changes: the
 // focused row is brought into view and selected again afterwards.
 void GridTableView::setColumnSortOrder(GridColumnBase *column, int order, bool flagA, bool flagB)
 {
-    QScopedValueRollback<int> own(m_ownChange, m_ownChange + 1);
+    Q_D(GridTableView);
+    QScopedValueRollback<int> own(d->ownChange, d->ownChange + 1);
     GridViewBase::setColumnSortOrder(column, order, flagA, flagB);
 }
 
 void GridTableView::setColumnGroupIndex(GridColumnBase *base, int index, bool flagA, bool flagB)
 {
+    Q_D(GridTableView);
     auto *column = qobject_cast<GridTableColumn *>(base);
     if (!column)
         return;
-    QScopedValueRollback<int> own(m_ownChange, m_ownChange + 1);
+    QScopedValueRollback<int> own(d->ownChange, d->ownChange + 1);
     GridViewUpdateLocker lock(this);
     const int old = groupIndex(column);
     if (old == index)
         return;
     int position = index;
     if (index != -1) {
-        position = std::min(std::max(index, 0), int(m_groupedColumns.size()));
+        position = std::min(std::max(index, 0), int(d->groupedColumns.size()));
         if (old != -1) {
-            position = std::min(position, int(m_groupedColumns.size()) - 1);
-            m_groupedColumns.move(old, position);
+            position = std::min(position, int(d->groupedColumns.size()) - 1);
+            d->groupedColumns.move(old, position);
         } else {
-            m_groupedColumns.insert(position, column);
+            d->groupedColumns.insert(position, column);
         }
     } else if (old >= 0) {
-        m_groupedColumns.removeAt(old);
+        d->groupedColumns.removeAt(old);
     }
     applyColumnGroupIndex(column, position, flagA, flagB);
 }
 
 GridTableColumn *GridTableView::groupColumn(int position) const
 {
-    return position >= 0 && position < m_groupedColumns.size() ? m_groupedColumns.at(position) : nullptr;
+    Q_D(const GridTableView);
+    return position >= 0 && position < d->groupedColumns.size() ? d->groupedColumns.at(position) : nullptr;
 }
 
 void GridTableView::ungroupAll()
 {
+    Q_D(GridTableView);
     GridViewUpdateLocker lock(this);
-    while (!m_groupedColumns.isEmpty())
-        m_groupedColumns.last()->setGroupIndex(-1);
-}
-
-int GridTableView::headerSectionHeight() const
-{
-    // Measured only when the font or the style changed: text metrics are costly per layout pass.
-    QStyle *style = grid()->style();
-    const QFont &font = options()->font();
-    if (m_sectionHeight < 0 || style != m_sectionStyle || font != m_sectionFont) {
-        m_sectionStyle = style;
-        m_sectionFont = font;
-        m_sectionHeight = sectionHeight(style, font);
-    }
-    return m_sectionHeight;
+    while (!d->groupedColumns.isEmpty())
+        d->groupedColumns.last()->setGroupIndex(-1);
 }
 
 int GridTableView::columnRowHeight(GridColumnBase *)
 {
-    return std::max(headerSectionHeight(), options()->minimumHeaderHeight());
+    Q_D(GridTableView);
+    return std::max(d->headerSectionHeight(), options()->minimumHeaderHeight());
 }
 
 bool GridTableView::saveLayout(QXmlStreamWriter &)
@@ -540,7 +835,7 @@ bool GridTableView::isColumnResizable(GridTableColumnBase *column) const
 
 int GridTableView::columnFixedKind(GridTableColumnBase *column) const
 {
-    return column->m_fixedKind;
+    return GridTableColumnBasePrivate::get(column)->fixedKind;
 }
 
 void GridTableView::fixedColumnBounds(GridTableColumnBase **lastLeft, GridTableColumnBase **firstRight) const
@@ -552,16 +847,19 @@ void GridTableView::fixedColumnBounds(GridTableColumnBase **lastLeft, GridTableC
         if (!self->isColumnShown(base))
             continue;
         auto *column = static_cast<GridTableColumnBase *>(base);
-        if (column->m_fixedKind == GridTableColumnBase::FixedLeft)
+        const int fixedKind = GridTableColumnBasePrivate::get(column)->fixedKind;
+        if (fixedKind == GridTableColumnBase::FixedLeft)
             *lastLeft = column;
-        else if (column->m_fixedKind == GridTableColumnBase::FixedRight && !*firstRight)
+        else if (fixedKind == GridTableColumnBase::FixedRight && !*firstRight)
             *firstRight = column;
     }
 }
 
 void GridTableView::setColumnFixedKind(GridTableColumnBase *column, int kind)
 {
-    if (column->m_fixedKind == kind)
+    Q_D(GridTableView);
+    GridTableColumnBasePrivate *columnPrivate = GridTableColumnBasePrivate::get(column);
+    if (columnPrivate->fixedKind == kind)
         return;
     GridViewUpdateLocker lock(this);
     GridTableColumnBase *lastLeft = nullptr;
@@ -576,21 +874,21 @@ void GridTableView::setColumnFixedKind(GridTableColumnBase *column, int kind)
         target = firstRight ? columnVisualIndex(firstRight) - 1 : lastVisualIndex(column);
         if (firstRight && columnVisualIndex(column) > columnVisualIndex(firstRight))
             ++target;
-    } else if (column->m_fixedKind == GridTableColumnBase::FixedRight && firstRight) {
+    } else if (columnPrivate->fixedKind == GridTableColumnBase::FixedRight && firstRight) {
         target = columnVisualIndex(firstRight) - 1;
-    } else if (column->m_fixedKind == GridTableColumnBase::FixedLeft && lastLeft) {
+    } else if (columnPrivate->fixedKind == GridTableColumnBase::FixedLeft && lastLeft) {
         target = columnVisualIndex(lastLeft) + 1;
     }
     if (target != -1) {
         target = std::min(std::max(target, 0), columnCount() - 1);
         setColumnVisualIndex(column, target);
     }
-    column->m_fixedKind = kind;
+    columnPrivate->fixedKind = kind;
     if (GridTableColumnGraphic *section = column->headerGraphic())
         section->updateFixedKind();
     if (qobject_cast<GridTableColumn *>(column)) {
-        if (m_engine)
-            m_engine->columnChanged(column);
+        if (d->engine)
+            d->engine->columnChanged(column);
         if (GridTableFooterGraphic *footer = tableFooterGraphic())
             footer->summaryGraphic()->columnChanged(column);
     }
@@ -623,14 +921,15 @@ void GridTableView::setColumnWidth(GridTableColumnBase *column, int width)
 
 void GridTableView::columnWidthChanged(GridTableColumnBase *column)
 {
+    Q_D(GridTableView);
     if (!options()->isColumnAutoWidth()) {
-        resetRowHeightCache();
+        d->resetRowHeightCache();
         return;
     }
     QList<GridTableColumnBase *> siblings;
     collectVisibleColumns(column, &siblings);
     if (distributeColumnWidths(siblings, columnVisualIndex(column), availableColumnWidth(column)))
-        resetRowHeightCache();
+        d->resetRowHeightCache();
 }
 
 bool GridTableView::distributeColumnWidths(const QList<GridTableColumnBase *> &columns, int fromIndex, int available)
@@ -744,8 +1043,9 @@ int GridTableView::columnMaxWidth(const GridTableColumnBase *column) const
 
 void GridTableView::updateScrollableViewport()
 {
+    Q_D(GridTableView);
     if (GridTableHeaderGraphic *header = tableHeaderGraphic())
-        updateFixedBands(header->fixedLeftWidth(), header->fixedRightWidth());
+        d->updateFixedBands(header->fixedLeftWidth(), header->fixedRightWidth());
 }
 
 int GridTableView::quickButtonWidth() const
@@ -788,10 +1088,10 @@ int GridTableView::rowLineCount() const
     return 1;
 }
 
-void GridTableView::destroyColumnEditors(GridTableColumnBase *column)
+void GridTableViewPrivate::destroyColumnEditors(GridTableColumnBase *column)
 {
-    if (m_engine)
-        m_engine->destroyEditors(column);
+    if (engine)
+        engine->destroyEditors(column);
 }
 
 // Rows and scrolling
@@ -829,8 +1129,9 @@ int GridTableView::dataRowHeight() const
 
 int GridTableView::groupRowHeight() const
 {
+    Q_D(const GridTableView);
     const GridTableViewOptions *options = this->options();
-    int height = headerSectionHeight();
+    int height = d->headerSectionHeight();
     int line = options->horizontalLineWidth();
     if (options->appearanceStyle() == GridTableViewOptions::FlatAppearance) {
         height += 13;
@@ -854,9 +1155,10 @@ int GridTableView::rowIndentWidth(const GridModelRow *row) const
 
 QRect GridTableView::rowsAreaRect(const QSize &viewSize) const
 {
+    Q_D(const GridTableView);
     GridTableHeaderGraphic *header = tableHeaderGraphic();
     const int place = options()->newRowPlace();
-    const int newRowHeight = m_engine ? m_engine->newRow()->rect().height() : 0;
+    const int newRowHeight = d->engine ? d->engine->newRow()->rect().height() : 0;
     int top = header ? header->geometry().bottom() + 1 : 0;
     if (place == GridTableViewOptions::NewRowOnTop)
         top += newRowHeight;
@@ -865,14 +1167,6 @@ QRect GridTableView::rowsAreaRect(const QSize &viewSize) const
         footer += newRowHeight;
     const int bottom = viewSize.height() - top - footer < 0 ? top - 1 : viewSize.height() - footer - 1;
     return QRect(QPoint(0, top), QPoint(contentWidth() - 1, bottom));
-}
-
-int GridTableView::rowHeightWithFooters(const GridModelRow *row)
-{
-    if (!m_engine || !row)
-        return 0;
-    return m_engine->rowHeightWithFooters(
-        row, dataRowHeight(), groupRowHeight(), summaryRowHeight(), options()->isGroupFootersVisible());
 }
 
 int GridTableView::contentWidth() const
@@ -888,9 +1182,10 @@ QRect GridTableView::footerRect() const
 
 int GridTableView::contentHeight()
 {
-    if (m_contentHeight >= 0)
-        return m_contentHeight;
-    if (!m_engine)
+    Q_D(GridTableView);
+    if (d->contentHeight >= 0)
+        return d->contentHeight;
+    if (!d->engine)
         return 0;
     const int data = dataRowHeight();
     const int group = groupRowHeight();
@@ -902,82 +1197,52 @@ int GridTableView::contentHeight()
     for (int i = 0; i < count; ++i) {
         GridModelRow *row = controller->row(i);
         row->setTop(top);
-        top += m_engine->rowHeightWithFooters(row, data, group, summary, footers);
+        top += d->engine->rowHeightWithFooters(row, data, group, summary, footers);
     }
-    m_contentHeight = top;
-    return m_contentHeight;
+    d->contentHeight = top;
+    return d->contentHeight;
 }
 
-void GridTableView::setHorizontalOffset(int x)
+void GridTableViewPrivate::setHorizontalOffset(int x)
 {
-    if (GridTableHeaderGraphic *header = tableHeaderGraphic())
+    Q_Q(GridTableView);
+    if (GridTableHeaderGraphic *header = q->tableHeaderGraphic())
         header->setScrollX(x);
-    if (GridRowsGraphic *rows = rowsGraphic())
+    if (GridRowsGraphic *rows = q->rowsGraphic())
         rows->setScrollX(x);
-    if (m_engine)
-        m_engine->setScrollX(x);
-    if (GridTableFooterGraphic *footer = tableFooterGraphic())
+    if (engine)
+        engine->setScrollX(x);
+    if (GridTableFooterGraphic *footer = q->tableFooterGraphic())
         footer->summaryGraphic()->setScrollX(x);
 }
 
 void GridTableView::updateLayout(bool relayoutRows)
 {
+    Q_D(GridTableView);
     // A pass started from within a pass (an editor's handler, the first focus) runs once afterwards.
-    if (m_layoutDepth > 0) {
-        m_layoutPending = true;
-        m_pendingRelayoutRows |= relayoutRows;
+    if (d->layoutDepth > 0) {
+        d->layoutPending = true;
+        d->pendingRelayoutRows |= relayoutRows;
         return;
     }
-    ++m_layoutDepth;
-    runLayoutPass(relayoutRows);
-    while (m_layoutPending) {
-        m_layoutPending = false;
-        const bool relayout = m_pendingRelayoutRows;
-        m_pendingRelayoutRows = false;
-        runLayoutPass(relayout);
+    ++d->layoutDepth;
+    d->runLayoutPass(relayoutRows);
+    while (d->layoutPending) {
+        d->layoutPending = false;
+        const bool relayout = d->pendingRelayoutRows;
+        d->pendingRelayoutRows = false;
+        d->runLayoutPass(relayout);
     }
-    --m_layoutDepth;
-}
-
-void GridTableView::runLayoutPass(bool relayoutRows)
-{
-    GridRowsGraphic *rows = rowsGraphic();
-    GridTableViewGraphic *root = tableViewGraphic();
-    if (!m_engine || !rows || rows->height() == 0)
-        return;
-    GridModelController *controller = this->controller();
-    const int scroll = root->scrollY();
-    int first = 0;
-    int offset = 0;
-    if (options()->scrollRowMode() == GridViewOptions::ScrollByPixels) {
-        contentHeight();
-        first = controller->rowIndexAt(scroll);
-        if (first < 0)
-            return;
-        offset = scroll - controller->row(first)->top();
-    } else {
-        first = scroll / GridTableViewGraphic::RowScrollUnit;
-    }
-    m_engine->beginLayout(0, contentWidth(), rows->height(), offset, relayoutRows);
-    const int count = controller->rowCount();
-    for (int i = first; i < count; ++i) {
-        if (!m_engine->addRow(controller->row(i)))
-            break;
-    }
-    m_engine->endLayout();
-
-    if (controller->focusedRowIndex() == -1 && controller->rowCount() > 0 && columnCount() > 0) {
-        if (GridTableColumnBase *column = firstVisibleColumn())
-            setFocusedCell(0, column->columnIndex(), Qt::NoModifier, 0);
-    }
+    --d->layoutDepth;
 }
 
 bool GridTableView::ensureRowVisible(int fromIndex, int toIndex)
 {
+    Q_D(GridTableView);
     GridModelRow *row = controller()->row(toIndex);
     if (!row)
         return false;
-    if (m_engine && m_engine->isRowFullyVisible(row)) {
+    if (d->engine && d->engine->isRowFullyVisible(row)) {
         if (!isUpdating() && rowsGraphic())
             rowsGraphic()->update();
         return true;
@@ -986,39 +1251,22 @@ bool GridTableView::ensureRowVisible(int fromIndex, int toIndex)
     return true;
 }
 
-GridModelRow *GridTableView::rowAtPageDistance(int index, bool backwards, int *remaining)
-{
-    GridModelController *controller = this->controller();
-    *remaining = rowsGraphic() ? rowsGraphic()->height() : 0;
-    GridModelRow *row = controller->row(index);
-    const int last = controller->rowCount() - 1;
-    while (row) {
-        *remaining -= rowHeightWithFooters(row);
-        if (*remaining < 0)
-            break;
-        const int next = backwards ? row->index() - 1 : row->index() + 1;
-        if (next < 0 || next > last)
-            break;
-        row = controller->row(next);
-    }
-    return row;
-}
-
 void GridTableView::scrollToRow(GridModelRow *row, bool upwards)
 {
+    Q_D(GridTableView);
     GridTableViewGraphic *root = tableViewGraphic();
     if (!root || !row)
         return;
     GridModelRow *reached = row;
     int remaining = 0;
     if (!upwards)
-        reached = rowAtPageDistance(row->index(), true, &remaining);
+        reached = d->rowAtPageDistance(row->index(), true, &remaining);
     if (!reached)
         return;
     int position = 0;
     if (options()->scrollRowMode() == GridViewOptions::ScrollByPixels) {
         if (reached->top() == -1) {
-            m_contentHeight = -1;
+            d->contentHeight = -1;
             root->updateScrollBars();
             contentHeight();
         }
@@ -1050,115 +1298,25 @@ bool GridTableView::ensureColumnVisible(GridColumnBase *column) const
     return left >= quickButtonWidth() && right + 1 <= quickButtonWidth() + dataAreaWidth();
 }
 
-void GridTableView::updateFixedBands(int leftWidth, int rightWidth)
-{
-    if (leftWidth < 0 && rightWidth <= 0)
-        return;
-    GridTableViewGraphic *root = tableViewGraphic();
-    const QRect band(QPoint(leftWidth, 0), QPoint(root->viewRect().width() - 1 - rightWidth, root->height() - 1));
-    tableHeaderGraphic()->viewport()->setRect(band);
-    const QRect shifted = band.translated(-quickButtonWidth(), 0);
-    rowsGraphic()->viewport()->setRect(shifted);
-    if (m_engine)
-        m_engine->setViewportRect(shifted);
-    if (GridTableFooterGraphic *footer = tableFooterGraphic())
-        footer->summaryGraphic()->setViewportRect(shifted);
-    if (rightWidth > 0)
-        updateLayout(true);
-}
-
-bool GridTableView::autoHeightLineCount(int *lines) const
-{
-    if (!options()->isRowAutoHeight())
-        return false;
-    *lines = 0;
-    auto *self = const_cast<GridTableView *>(this);
-    for (GridColumnBase *column : visualColumns()) {
-        if (!self->isColumnShown(column))
-            continue;
-        if (columnRowSpan(column) > 1)
-            return false;
-        *lines = std::max(*lines, columnRowIndex(column) + 1);
-    }
-    return true;
-}
-
-void GridTableView::resetRowHeightCache()
-{
-    if (!m_engine)
-        return;
-    int lines = 0;
-    QAbstractItemModel *model = this->model();
-    if (!model || !autoHeightLineCount(&lines)) {
-        m_engine->resetLineHeights(0, 0);
-        return;
-    }
-    // Model rows are counted under the controller's root.
-    m_engine->resetLineHeights(lines, model->rowCount(controller()->rootIndex()));
-    m_contentHeight = -1;
-}
-
-void GridTableView::updateRowHeightCache()
-{
-    if (!m_engine || !options()->isRowAutoHeight() || !model())
-        return;
-    int lines = 0;
-    const bool applicable = autoHeightLineCount(&lines);
-    const int rows = model()->rowCount(controller()->rootIndex());
-    if ((applicable ? lines : 0) != m_engine->lineCount() || rows != m_engine->lineHeightRows())
-        resetRowHeightCache();
-}
-
-void GridTableView::measureRowHeights(const GridModelRow *row, int *lineHeights)
-{
-    const int indent = rowIndentWidth(row);
-    for (int i = 0; i < columnCount(); ++i) {
-        auto *column = qobject_cast<GridTableColumn *>(this->column(i));
-        if (!column || !isColumnShown(column))
-            continue;
-        QVariant value;
-        if (!column->dataBinding()->getValue(row, column->dataBinding()->displayRole(), value))
-            continue;
-        GridEditorRepositoryBase *repository = column->editorRepository();
-        int height = repository ? repository->heightHint(column->width() - indent, value) : -1;
-        if (GridColumnGraphic *section = column->columnGraphic())
-            height = std::max(height, section->height());
-        int &entry = lineHeights[columnRowIndex(column)];
-        entry = std::max(entry, height);
-    }
-}
-
 // Focus, selection and editing
-
-void GridTableView::setEditValue(const QVariant &value, bool modified)
-{
-    m_editValue = value;
-    m_modified = modified;
-}
 
 int GridTableView::editingRow() const
 {
-    if (m_editingRow == -1)
+    Q_D(const GridTableView);
+    if (d->editingRow == -1)
         return -1;
-    if (!m_editingRecord.isValid() || m_editingRecord.parent() != controller()->rootIndex())
+    if (!d->editingRecord.isValid() || d->editingRecord.parent() != controller()->rootIndex())
         return -1;
-    return m_editingRecord.row();
-}
-
-void GridTableView::clearEditingState()
-{
-    m_editingRecord = QPersistentModelIndex();
-    m_editingRow = -1;
-    m_editingColumn = -1;
-    m_modified = false;
+    return d->editingRecord.row();
 }
 
 bool GridTableView::setFocusedCell(int rowIndex, int columnIndex, Qt::KeyboardModifiers modifiers, int trigger)
 {
+    Q_D(GridTableView);
     GridModelController *controller = this->controller();
     GridViewUpdateLocker viewLock(this);
     ControllerUpdateLocker controllerLock(controller);
-    QScopedValueRollback<int> nesting(m_focusNesting, m_focusNesting + 1);
+    QScopedValueRollback<int> nesting(d->focusNesting, d->focusNesting + 1);
 
     const int oldRow = controller->focusedRowIndex();
     const int oldColumn = controller->focusedColumn();
@@ -1166,8 +1324,8 @@ bool GridTableView::setFocusedCell(int rowIndex, int columnIndex, Qt::KeyboardMo
     const bool columnChanged = columnIndex != oldColumn;
 
     // Leaving the row being added hands it to the model first.
-    if (m_newRowAdding && m_engine) {
-        GridTableVirtualRow *newRow = m_engine->newRow();
+    if (d->newRowAdding && d->engine) {
+        GridTableVirtualRow *newRow = d->engine->newRow();
         if (newRow->hasModelRow() && rowIndex != oldRow && rowIndex != newRow->viewIndex()) {
             GridModelRow *target = controller->row(rowIndex);
             const int targetModelRow = target && !target->isGroupRow() ? target->modelRow() : -1;
@@ -1195,27 +1353,27 @@ bool GridTableView::setFocusedCell(int rowIndex, int columnIndex, Qt::KeyboardMo
             ensureRowVisible(oldRow, rowIndex);
         const bool multiple = options()->isMultiSelection();
         if (!multiple) {
-            m_anchorRow = -1;
-            m_anchorColumn = -1;
+            d->anchorRow = -1;
+            d->anchorColumn = -1;
         }
         const bool shift = modifiers & Qt::ShiftModifier;
         const bool control = modifiers & Qt::ControlModifier;
         int fromRow = rowIndex;
         int fromColumn = columnIndex;
         if (shift) {
-            fromRow = m_anchorRow == -1 ? rowIndex : m_anchorRow;
-            fromColumn = m_anchorColumn == -1 ? columnIndex : m_anchorColumn;
+            fromRow = d->anchorRow == -1 ? rowIndex : d->anchorRow;
+            fromColumn = d->anchorColumn == -1 ? columnIndex : d->anchorColumn;
         }
         int toRow = rowIndex;
         int toColumn = columnIndex;
         if (control) {
-            toRow = m_anchorRow == -1 ? rowIndex : m_anchorRow;
-            toColumn = m_anchorColumn == -1 ? columnIndex : m_anchorColumn;
+            toRow = d->anchorRow == -1 ? rowIndex : d->anchorRow;
+            toColumn = d->anchorColumn == -1 ? columnIndex : d->anchorColumn;
         }
         selectRange(fromRow, toRow, fromColumn, toColumn, modifiers);
-        if (multiple && !(shift && !control && m_anchorRow != -1 && m_anchorColumn != -1)) {
-            m_anchorRow = rowIndex;
-            m_anchorColumn = columnIndex;
+        if (multiple && !(shift && !control && d->anchorRow != -1 && d->anchorColumn != -1)) {
+            d->anchorRow = rowIndex;
+            d->anchorColumn = columnIndex;
         }
     }
 
@@ -1258,7 +1416,7 @@ bool GridTableView::setFocusedCell(int rowIndex, int columnIndex, Qt::KeyboardMo
         if (!isUpdating() && rowsGraphic())
             rowsGraphic()->update();
     }
-    rememberFocus();
+    d->rememberFocus();
     return true;
 }
 
@@ -1355,6 +1513,7 @@ GridSelectedCells *GridTableView::selectedCells() const
 
 bool GridTableView::startCellEditing(int rowIndex, int columnIndex, bool *started)
 {
+    Q_D(GridTableView);
     if (started)
         *started = false;
     GridModelRow *row = controller()->row(rowIndex);
@@ -1362,7 +1521,7 @@ bool GridTableView::startCellEditing(int rowIndex, int columnIndex, bool *starte
     if (!row || row->isGroupRow() || !column)
         return false;
     if (isEditing()) {
-        if (editingRow() == row->modelRow() && m_editingColumn == columnIndex)
+        if (editingRow() == row->modelRow() && d->editingColumn == columnIndex)
             return true;
         if (!commitEditValue())
             return false;
@@ -1374,16 +1533,16 @@ bool GridTableView::startCellEditing(int rowIndex, int columnIndex, bool *starte
     const QModelIndex record = controller->model()->index(row->modelRow(), 0, controller->rootIndex());
     if (!record.isValid())
         return false;
-    m_editingRecord = record;
-    m_editingRow = row->modelRow();
-    m_editingColumn = columnIndex;
-    m_modified = false;
+    d->editingRecord = record;
+    d->editingRow = row->modelRow();
+    d->editingColumn = columnIndex;
+    d->modified = false;
     QVariant value;
     if (!column->dataBinding()->getValue(row, column->dataBinding()->editRole(), value)) {
-        clearEditingState();
+        d->clearEditingState();
         return false;
     }
-    m_editValue = value;
+    d->editValue = value;
     if (started)
         *started = true;
     return true;
@@ -1391,21 +1550,23 @@ bool GridTableView::startCellEditing(int rowIndex, int columnIndex, bool *starte
 
 void GridTableView::startEditing()
 {
+    Q_D(GridTableView);
     GridModelController *controller = this->controller();
     if (!startCellEditing(controller->focusedRowIndex(), controller->focusedColumn()))
         return;
-    if (!m_newRowAdding)
+    if (!d->newRowAdding)
         ensureRowVisible(controller->focusedRowIndex(), controller->focusedRowIndex());
     updateLayout(true);
 }
 
 bool GridTableView::isCellModified() const
 {
-    if (m_editingRow == -1)
+    Q_D(const GridTableView);
+    if (d->editingRow == -1)
         return false;
-    if (m_modified)
+    if (d->modified)
         return true;
-    GridEditor *editor = m_editingCell ? m_editingCell->currentEditor() : nullptr;
+    GridEditor *editor = d->editingCell ? d->editingCell->currentEditor() : nullptr;
     return editor && editor->isModified();
 }
 
@@ -1418,24 +1579,25 @@ bool GridTableView::isEditTrigger(int trigger) const
 
 bool GridTableView::commitEditValue()
 {
+    Q_D(GridTableView);
     if (!isEditing())
         return true;
     GridViewUpdateLocker lock(this);
-    if (m_editingCell) {
-        if (GridEditor *editor = m_editingCell->currentEditor()) {
-            m_editValue = editor->editValue();
-            m_modified = editor->isModified();
+    if (d->editingCell) {
+        if (GridEditor *editor = d->editingCell->currentEditor()) {
+            d->editValue = editor->editValue();
+            d->modified = editor->isModified();
         }
     }
     // The model removed the record: the edit ends quietly, with nothing to write to.
     if (editingRow() == -1) {
-        clearEditingState();
+        d->clearEditingState();
         return true;
     }
-    auto *column = qobject_cast<GridTableColumn *>(this->column(m_editingColumn));
+    auto *column = qobject_cast<GridTableColumn *>(this->column(d->editingColumn));
     GridEditorRepositoryBase *repository = column ? column->editorRepository() : nullptr;
-    if (m_modified && repository && repository->isEnabled()) {
-        QVariant value = m_editValue;
+    if (d->modified && repository && repository->isEnabled()) {
+        QVariant value = d->editValue;
         if (repository->validationEnabled() && repository->isValidateOnPost()) {
             int errorCode = 0;
             QString reason;
@@ -1447,7 +1609,7 @@ bool GridTableView::commitEditValue()
         GridModelController *controller = this->controller();
         bool written = false;
         {
-            QScopedValueRollback<int> own(m_ownChange, m_ownChange + 1);
+            QScopedValueRollback<int> own(d->ownChange, d->ownChange + 1);
             ControllerUpdateLocker controllerLock(controller);
             const int modelRow = editingRow();
             GridModelRow *row = controller->rowOfModelRow(modelRow);
@@ -1458,10 +1620,10 @@ bool GridTableView::commitEditValue()
             showDataError(grid(), QStringLiteral("Can't set value to model."));
             return false;
         }
-        if (m_newRowAdding)
-            m_newRowModified = true;
+        if (d->newRowAdding)
+            d->newRowModified = true;
     }
-    clearEditingState();
+    d->clearEditingState();
     return true;
 }
 
@@ -1477,9 +1639,10 @@ bool GridTableView::stopEditing()
 
 void GridTableView::cancelEditing()
 {
+    Q_D(GridTableView);
     if (!isEditing())
         return;
-    clearEditingState();
+    d->clearEditingState();
     updateLayout(true);
     if (viewGraphic())
         viewGraphic()->update();
@@ -1487,26 +1650,17 @@ void GridTableView::cancelEditing()
 
 // The new-item row
 
-int GridTableView::newRowModelRow() const
-{
-    // The controller keeps the number right while other rows come and go.
-    const int row = controller()->newRow();
-    if (row >= 0)
-        return row;
-    GridTableVirtualRow *newRow = m_engine ? m_engine->newRow() : nullptr;
-    return newRow && newRow->hasModelRow() ? newRow->modelRowNumber() : -1;
-}
-
 bool GridTableView::addNewRow()
 {
+    Q_D(GridTableView);
     QAbstractItemModel *model = this->model();
     if (!model)
         return false;
-    if (m_newRowAdding)
+    if (d->newRowAdding)
         return true;
     if (options()->newRowPlace() == GridTableViewOptions::NoNewRow)
         return false;
-    QScopedValueRollback<int> own(m_ownChange, m_ownChange + 1);
+    QScopedValueRollback<int> own(d->ownChange, d->ownChange + 1);
     GridViewUpdateLocker lock(this);
     // An open edit is written first: refused, it keeps the focus and no blank row is made.
     if (!commitEditValue())
@@ -1527,10 +1681,10 @@ bool GridTableView::addNewRow()
         showDataError(grid(), QStringLiteral("Can't add new row to the model."));
         return false;
     }
-    resetRowHeightCache();
-    m_newRowReturnFocus->setRow(controller->focusedRow());
-    m_newRowAdding = true;
-    m_newRowModified = false;
+    d->resetRowHeightCache();
+    d->newRowReturnFocus->setRow(controller->focusedRow());
+    d->newRowAdding = true;
+    d->newRowModified = false;
     setFocusedCell(index, controller->focusedColumn(), Qt::ControlModifier, GridEditorRepository::AlwaysActive);
     if (isEditing())
         return true;
@@ -1545,30 +1699,31 @@ bool GridTableView::addNewRow()
 
 bool GridTableView::submitRow()
 {
+    Q_D(GridTableView);
     QAbstractItemModel *model = this->model();
     if (!model)
         return false;
-    if (!m_newRowAdding)
+    if (!d->newRowAdding)
         return true;
-    QScopedValueRollback<int> own(m_ownChange, m_ownChange + 1);
+    QScopedValueRollback<int> own(d->ownChange, d->ownChange + 1);
     GridModelController *controller = this->controller();
     GridViewUpdateLocker lock(this);
     {
         ControllerUpdateLocker controllerLock(controller);
         if (!commitEditValue())
             return false;
-        if (m_newRowModified) {
+        if (d->newRowModified) {
             if (!model->submit()) {
                 showDataError(grid(), QStringLiteral("Can't submit row data to model."));
                 return false;
             }
-            GridModelRow *row = controller->rowOfModelRow(newRowModelRow());
+            GridModelRow *row = controller->rowOfModelRow(d->newRowModelRow());
             const int index = row ? row->index() : -1;
-            m_newRowAdding = false;
-            m_newRowModified = false;
+            d->newRowAdding = false;
+            d->newRowModified = false;
             controller->clearNewRow();
-            m_newRowReturnFocus->setRow(nullptr);
-            if (m_focusNesting == 0) {
+            d->newRowReturnFocus->setRow(nullptr);
+            if (d->focusNesting == 0) {
                 setFocusedRow(index, Qt::ControlModifier, 0);
                 updateLayout(false);
                 if (viewGraphic())
@@ -1585,30 +1740,31 @@ bool GridTableView::submitRow()
 
 void GridTableView::cancelNewRow()
 {
-    if (!m_newRowAdding)
+    Q_D(GridTableView);
+    if (!d->newRowAdding)
         return;
-    QScopedValueRollback<int> own(m_ownChange, m_ownChange + 1);
+    QScopedValueRollback<int> own(d->ownChange, d->ownChange + 1);
     GridModelController *controller = this->controller();
     GridViewUpdateLocker lock(this);
     {
         ControllerUpdateLocker controllerLock(controller);
-        clearEditingState();
-        const int modelRow = newRowModelRow();
+        d->clearEditingState();
+        const int modelRow = d->newRowModelRow();
         if (modelRow >= 0 && model())
             model()->removeRows(modelRow, 1, controller->rootIndex());
-        m_newRowAdding = false;
-        m_newRowModified = false;
+        d->newRowAdding = false;
+        d->newRowModified = false;
         controller->clearNewRow();
     }
     // The row the user left takes the focus again, once the controller's rows
     // no longer hold the removed one; inside a focus change the caller moves it.
-    if (!controller->isUpdating() && m_focusNesting == 0) {
+    if (!controller->isUpdating() && d->focusNesting == 0) {
         GridRowIndexList *list = controller->rowIndexList();
-        const int index = list->count() > 0 ? list->rowIndex(0) : controller->rowIndexOf(m_newRowReturnFocus.get());
+        const int index = list->count() > 0 ? list->rowIndex(0) : controller->rowIndexOf(d->newRowReturnFocus.get());
         if (index != -1)
             setFocusedRow(index, Qt::ControlModifier, 0);
     }
-    m_newRowReturnFocus->setRow(nullptr);
+    d->newRowReturnFocus->setRow(nullptr);
     updateLayout(true);
     if (viewGraphic())
         viewGraphic()->update();
@@ -1618,12 +1774,13 @@ void GridTableView::cancelNewRow()
 
 void GridTableView::moveUp(Qt::KeyboardModifiers modifiers)
 {
+    Q_D(GridTableView);
     const int place = options()->newRowPlace();
     const int focused = focusedRowIndex();
     if (focused == 0 && place == GridTableViewOptions::NewRowOnTop) {
         if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier)))
             addNewRow();
-    } else if (m_newRowAdding) {
+    } else if (d->newRowAdding) {
         if (place == GridTableViewOptions::NewRowAtBottom)
             submitRow();
     } else if (rowByIndex(focused - 1)) {
@@ -1633,12 +1790,13 @@ void GridTableView::moveUp(Qt::KeyboardModifiers modifiers)
 
 void GridTableView::moveDown(Qt::KeyboardModifiers modifiers)
 {
+    Q_D(GridTableView);
     const int place = options()->newRowPlace();
     const int focused = focusedRowIndex();
     if (focused == rowCount() - 1 && place == GridTableViewOptions::NewRowAtBottom) {
         if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier)))
             addNewRow();
-    } else if (m_newRowAdding) {
+    } else if (d->newRowAdding) {
         if (place == GridTableViewOptions::NewRowOnTop)
             submitRow();
     } else if (focused != -1 && rowByIndex(focused + 1)) {
@@ -1648,7 +1806,8 @@ void GridTableView::moveDown(Qt::KeyboardModifiers modifiers)
 
 void GridTableView::movePageDown(Qt::KeyboardModifiers modifiers)
 {
-    GridModelRow *last = m_engine ? m_engine->lastVisibleRow() : nullptr;
+    Q_D(GridTableView);
+    GridModelRow *last = d->engine ? d->engine->lastVisibleRow() : nullptr;
     if (!last)
         return;
     const int focused = focusedRowIndex();
@@ -1657,14 +1816,15 @@ void GridTableView::movePageDown(Qt::KeyboardModifiers modifiers)
         return;
     }
     int remaining = 0;
-    GridModelRow *reached = rowAtPageDistance(last->index(), false, &remaining);
+    GridModelRow *reached = d->rowAtPageDistance(last->index(), false, &remaining);
     if (reached && reached->index() != focused)
         setFocusedRow(reached->index(), modifiers, GridEditorRepository::KeyboardRowMove);
 }
 
 void GridTableView::movePageUp(Qt::KeyboardModifiers modifiers)
 {
-    GridModelRow *first = m_engine ? m_engine->firstLaidOutRow() : nullptr;
+    Q_D(GridTableView);
+    GridModelRow *first = d->engine ? d->engine->firstLaidOutRow() : nullptr;
     if (!first)
         return;
     const int focused = focusedRowIndex();
@@ -1673,25 +1833,14 @@ void GridTableView::movePageUp(Qt::KeyboardModifiers modifiers)
         return;
     }
     int remaining = 0;
-    GridModelRow *reached = rowAtPageDistance(first->index(), true, &remaining);
+    GridModelRow *reached = d->rowAtPageDistance(first->index(), true, &remaining);
     if (reached && reached->index() != focused)
         setFocusedRow(reached->index(), modifiers, GridEditorRepository::KeyboardRowMove);
 }
 
-void GridTableView::moveColumn(bool forwards, Qt::KeyboardModifiers modifiers)
-{
-    auto *column = static_cast<GridTableColumnBase *>(this->column(focusedColumn()));
-    if (!column)
-        return;
-    GridTableColumnBase *next = forwards ? nextVisibleColumn(column) : previousVisibleColumn(column);
-    if (!next)
-        next = forwards ? firstVisibleColumn() : lastVisibleColumn();
-    if (next)
-        setFocusedCell(focusedRowIndex(), next->columnIndex(), modifiers, 0);
-}
-
 void GridTableView::moveRight(Qt::KeyboardModifiers modifiers)
 {
+    Q_D(GridTableView);
     GridModelRow *row = controller()->focusedRow();
     if (!row)
         return;
@@ -1699,13 +1848,14 @@ void GridTableView::moveRight(Qt::KeyboardModifiers modifiers)
         row->setExpanded(true);
         return;
     }
-    moveColumn(true, modifiers);
+    d->moveColumn(true, modifiers);
     if (viewGraphic())
         viewGraphic()->update();
 }
 
 void GridTableView::moveLeft(Qt::KeyboardModifiers modifiers)
 {
+    Q_D(GridTableView);
     GridModelRow *row = controller()->focusedRow();
     if (!row)
         return;
@@ -1713,16 +1863,17 @@ void GridTableView::moveLeft(Qt::KeyboardModifiers modifiers)
         row->setExpanded(false);
         return;
     }
-    moveColumn(false, modifiers);
+    d->moveColumn(false, modifiers);
     if (viewGraphic())
         viewGraphic()->update();
 }
 
 void GridTableView::moveNext(Qt::KeyboardModifiers modifiers)
 {
+    Q_D(GridTableView);
     if (!controller()->focusedRow())
         return;
-    moveColumn(true, modifiers);
+    d->moveColumn(true, modifiers);
 }
 
 void GridTableView::expandAll()

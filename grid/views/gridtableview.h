@@ -29,6 +29,7 @@ class GridTableHeaderGraphic;
 class GridTableViewFixedDecorGraphic;
 class GridTableViewGraphic;
 class GridTableViewOptions;
+class GridTableViewPrivate;
 class GridVirtualTableEngine;
 class SummaryGroupTextEventArgs;
 class SummaryTextEventArgs;
@@ -50,16 +51,16 @@ public:
     GridTableViewGraphic *tableViewGraphic() const;
     GridTableHeaderGraphic *tableHeaderGraphic() const;
     GridTableFooterGraphic *tableFooterGraphic() const;
-    GridVirtualTableEngine *engine() const { return m_engine; }
-    GridTableViewFixedDecorGraphic *fixedDecorGraphic() const { return m_fixedDecor; }
-    GridFieldChooserColumnProviderImpl *fieldChooserProvider() const { return m_provider; }
-    GridContextMenu *contextMenu() const { return m_contextMenu; }
+    GridVirtualTableEngine *engine() const;
+    GridTableViewFixedDecorGraphic *fixedDecorGraphic() const;
+    GridFieldChooserColumnProviderImpl *fieldChooserProvider() const;
+    GridContextMenu *contextMenu() const;
 
     GridTableColumn *addColumn(int modelColumn, const QString &caption = QString());
     GridTableColumn *addColumnByName(const QString &name, const QString &caption = QString());
 
     // Grouped columns, outermost first; the controller holds the same grouping.
-    int groupColumnCount() const { return m_groupedColumns.size(); }
+    int groupColumnCount() const;
     GridTableColumn *groupColumn(int position) const;
     void ungroupAll();
 
@@ -74,7 +75,7 @@ public:
     int focusedRowIndex() const;
     int focusedColumn() const;
     GridModelRow *rowByIndex(int index) const;
-    bool isLoadingLayout() const { return m_loadingLayout; }
+    bool isLoadingLayout() const;
 
     // Focus and selection. A trigger is one GridEditorRepository::ActivationTrigger,
     // matched against the column repository's activation policy.
@@ -102,14 +103,11 @@ public:
     // The model row of the record being edited, wherever the model moved it;
     // -1 when not editing or when the model removed the record.
     int editingRow() const;
-    int editingColumn() const { return m_editingColumn; }
-    QVariant editValue() const { return m_editValue; }
-    bool isEditValueModified() const { return m_modified; }
-    // The last value read from the editor, kept while its cell scrolls away.
-    void setEditValue(const QVariant &value, bool modified);
+    int editingColumn() const;
+    QVariant editValue() const;
+    bool isEditValueModified() const;
     // The cell that hosts the editor, or null.
-    GridTableCellGraphic *editingCell() const { return m_editingCell; }
-    void setEditingCell(GridTableCellGraphic *cell) { m_editingCell = cell; }
+    GridTableCellGraphic *editingCell() const;
     // The new-item row. addNewRow appends a model row under the controller's
     // root and opens its editor; submitRow hands a row with entered values to
     // the model's submit() and cancels an untouched one; cancelNewRow removes
@@ -118,14 +116,12 @@ public:
     bool submitRow();
     void cancelNewRow();
     // A new model row is being added.
-    bool isAddingNewRow() const { return m_newRowAdding; }
+    bool isAddingNewRow() const;
     // A value was committed into the row being added.
-    bool isNewRowModified() const { return m_newRowModified; }
+    bool isNewRowModified() const;
 
     // The column's editor repository, chosen by its editor type; the caller owns it.
     virtual GridEditorRepositoryBase *createEditorRepository(GridTableColumn *column);
-    // Destroys the editors of the column's cells.
-    void destroyColumnEditors(GridTableColumnBase *column);
 
     // Columns in visual order that the view shows.
     GridTableColumnBase *firstVisibleColumn() const;
@@ -189,18 +185,11 @@ public:
     int contentHeight();
     int contentWidth() const;
     QRect footerRect() const;
-    void invalidateContentHeight() { m_contentHeight = -1; }
     // Scrolls the row at toIndex into view; fromIndex tells the direction it came from.
     bool ensureRowVisible(int fromIndex, int toIndex);
     // The column's header lies wholly in the visible part of the rows area.
     bool ensureColumnVisible(GridColumnBase *column) const;
-    // The scrolled band between the fixed columns of the header.
-    void updateFixedBands(int leftWidth, int rightWidth);
-    // From the row at index, the row a rows area's height away and the height left (negative: cut off).
-    GridModelRow *rowAtPageDistance(int index, bool backwards, int *remaining);
     void scrollToRow(GridModelRow *row, bool upwards);
-    // The column lines of a data row when row heights follow the contents.
-    bool autoHeightLineCount(int *lines) const;
 
     // Row metrics
     int columnHeaderHeight() const;
@@ -209,15 +198,6 @@ public:
     int summaryRowHeight() const;
     int rowIndentWidth(const GridModelRow *row) const;
     QRect rowsAreaRect(const QSize &viewSize) const;
-    // A row's height with the group footers after it.
-    int rowHeightWithFooters(const GridModelRow *row);
-    void resetRowHeightCache();
-    // Resets the row-height cache when the model's row count changed since it was sized.
-    void updateRowHeightCache();
-    // The heights of the row's column lines for its contents, through the columns' repositories.
-    void measureRowHeights(const GridModelRow *row, int *lineHeights);
-    // Every part of the view takes the horizontal scroll position.
-    void setHorizontalOffset(int x);
 
     bool isColumnShown(GridColumnBase *column) override;
     void beginUpdate() override;
@@ -225,7 +205,7 @@ public:
     void startEditing() override;
     bool stopEditing() override;
     void cancelEditing() override;
-    bool isEditing() override { return m_editingRow != -1; }
+    bool isEditing() override;
     void createGraphics() override;
     void columnsChanged() override;
     void columnAlignmentChanged(GridColumnBase *column) override;
@@ -238,6 +218,10 @@ public:
     bool loadLayout(QXmlStreamReader &reader) override;
     int columnRowHeight(GridColumnBase *column) override;
 
+public slots:
+    void expandAll();
+    void collapseAll();
+
 signals:
     void focusRowChanged(QObject *sender, int oldRowIndex, int rowIndex);
     void focusColumnChanged(QObject *sender, int oldColumnIndex, int columnIndex);
@@ -246,13 +230,12 @@ signals:
     void summaryFooterTextChanging(QObject *sender, SummaryTextEventArgs *args);
     void summaryGroupTextChanging(QObject *sender, SummaryGroupTextEventArgs *args);
 
-public slots:
-    void expandAll();
-    void collapseAll();
+protected slots:
     void controllerChanged() override;
 
 protected:
     explicit GridTableView(Grid *grid);
+    GridTableView(GridTableViewPrivate &dd, Grid *grid);
 
     GridColumnBase *createColumn(int modelColumn, const QString &caption) override;
     GridViewOptions *createOptions() override;
@@ -264,52 +247,10 @@ protected:
     virtual void createContextMenu();
 
     // For views whose rows add themselves (the new-item row).
-    void setAddingNewRow(bool adding) { m_newRowAdding = adding; }
+    void setAddingNewRow(bool adding);
 
 private:
-    void runLayoutPass(bool relayoutRows);
-    void clearEditingState();
-    // What the focus stood on after the last focus move or controller change.
-    void rememberFocus();
-    bool hasFocusedRecordMoved() const;
-    void moveColumn(bool forwards, Qt::KeyboardModifiers modifiers);
-    // The model row being added, -1 when none.
-    int newRowModelRow() const;
-    // The height of one header row for the options font.
-    int headerSectionHeight() const;
-
-    QList<GridTableColumn *> m_groupedColumns; // not owned; the view's columns
-    GridFieldChooserColumnProviderImpl *m_provider = nullptr; // owned
-    GridTableViewFixedDecorGraphic *m_fixedDecor = nullptr; // child of the root graphic
-    int m_contentHeight = -1;
-    GridContextMenu *m_contextMenu = nullptr; // owned
-    GridVirtualTableEngine *m_engine = nullptr; // owned
-    int m_editingRow = -1;
-    // Follows the record across the model's inserts, removes and moves.
-    QPersistentModelIndex m_editingRecord;
-    QPersistentModelIndex m_focusRecord;
-    int m_focusRowSeen = -1;
-    // Raised while the view itself writes, adds or removes rows.
-    int m_ownChange = 0;
-    bool m_ownChangeSeen = false;
-    int m_editingColumn = -1;
-    QVariant m_editValue;
-    bool m_modified = false;
-    GridTableCellGraphic *m_editingCell = nullptr; // not owned; a cell of the engine's rows
-    bool m_newRowAdding = false;
-    bool m_newRowModified = false;
-    int m_anchorColumn = -1;
-    int m_anchorRow = -1;
-    bool m_loadingLayout = false;
-    int m_focusNesting = 0;
-    // The row focused when the new row was added, focused again when it is cancelled.
-    std::unique_ptr<GridPersistentRowIndex> m_newRowReturnFocus; // owned
-    mutable int m_sectionHeight = -1;
-    mutable QFont m_sectionFont;
-    mutable QStyle *m_sectionStyle = nullptr; // not owned
-    int m_layoutDepth = 0;
-    bool m_layoutPending = false;
-    bool m_pendingRelayoutRows = false;
+    Q_DECLARE_PRIVATE(GridTableView)
 };
 
 } // namespace Tavlon

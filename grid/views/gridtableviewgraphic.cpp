@@ -8,12 +8,14 @@
 #include "gridtablefootergraphic.h"
 #include "gridtableheadergraphic.h"
 #include "gridtableview.h"
+#include "gridtableview_p.h"
 #include "gridtableviewfixeddecorgraphic.h"
 #include "gridtableviewoptions.h"
 #include "gridtablevirtualrow.h"
 #include "gridvirtualtableengine.h"
 
 #include <QKeyEvent>
+#include <QRegion>
 #include <QTimer>
 
 #include <algorithm>
@@ -118,7 +120,7 @@ void GridTableViewGraphic::keyPressEvent(QKeyEvent *event)
 void GridTableViewGraphic::relayout(bool invalidateHeight)
 {
     if (invalidateHeight)
-        m_view->invalidateContentHeight();
+        GridTableViewPrivate::get(m_view)->invalidateContentHeight();
     geometryChanged(geometry());
     update();
 }
@@ -212,7 +214,7 @@ void GridTableViewGraphic::updateScrollBars()
         int fitWithoutBar = 0;
         int sum = 0;
         for (int i = rowCount - 1; i >= 0; --i) {
-            sum += m_view->rowHeightWithFooters(m_view->rowByIndex(i));
+            sum += GridTableViewPrivate::get(m_view)->rowHeightWithFooters(m_view->rowByIndex(i));
             if (sum > g + barHeight)
                 break;
             ++fitWithoutBar;
@@ -252,7 +254,7 @@ void GridTableViewGraphic::updateScrollBars()
 
 void GridTableViewGraphic::horizontalScrolled(int x)
 {
-    m_view->setHorizontalOffset(x);
+    GridTableViewPrivate::get(m_view)->setHorizontalOffset(x);
     // The header's scrolled band runs over the whole height of the view.
     if (GridTableHeaderGraphic *header = m_view->tableHeaderGraphic())
         update(header->viewport()->rect().translated(
@@ -273,31 +275,67 @@ void GridTableViewGraphic::updateYScrollByTimeout()
 {
     GridRowsGraphic *rows = m_view->rowsGraphic();
     GridVirtualTableEngine *engine = m_view->engine();
-    const bool pending = !rows || rows->isUpdatePending();
-    m_view->updateLayout(false);
-    if (!rows || !engine || pending || rows->isUpdatePending())
+    if (!rows || !engine || rows->isUpdatePending()) {
+        m_view->updateLayout(false);
         return;
-    // The rows that stay on the screen all move by the same distance: their
-    // pixels are moved, and only what the move uncovers and the rows bound
-    // anew are painted again.
-    const GridTableVirtualRow *kept = nullptr;
-    for (int i = 0; i < engine->itemCount() && !kept; ++i) {
-        if (!engine->itemRow(i)->isRebound())
-            kept = engine->itemRow(i);
     }
+    // Where each row on the screen was: the rows kept by the pass all move by
+    // the same distance.
+    m_previousTops.clear();
+    for (int i = 0; i < engine->itemCount(); ++i)
+        m_previousTops.append({engine->itemRow(i), engine->itemRow(i)->rect().top()});
+
+    // Held back until the pixels are moved: Qt's scroll would move them along
+    // with the pixels, although a row bound anew asked at a place it left.
+    GridGraphicSite *site = this->site();
+    site->beginCollectingUpdates();
+    m_view->updateLayout(false);
+    const QVector<GridGraphicSite::UpdateRequest> requests = site->endCollectingUpdates();
+
     const QRect area = QRect(rows->mapPointToSite(QPoint(0, 0)), rows->geometry().size())
         & viewRect().translated(mapPointToSite(QPoint(0, 0)));
-    const int dy = kept ? kept->rect().top() - kept->previousRect().top() : 0;
-    if (!kept || std::abs(dy) >= area.height()) {
+    bool kept = false;
+    bool uniform = true;
+    int dy = 0;
+    QRegion rebound;
+    for (int i = 0; i < engine->itemCount(); ++i) {
+        const GridTableVirtualRow *slot = engine->itemRow(i);
+        const QRect rect = slot->rect();
+        if (slot->isRebound()) {
+            rebound += QRect(rows->mapPointToSite(QPoint(0, rect.top())), QSize(rows->width(), rect.height()));
+            continue;
+        }
+        const auto previous = std::find_if(m_previousTops.cbegin(), m_previousTops.cend(),
+            [slot](const QPair<const GridTableVirtualRow *, int> &entry) { return entry.first == slot; });
+        if (previous == m_previousTops.cend()) {
+            uniform = false;
+            continue;
+        }
+        const int shift = rect.top() - previous->second;
+        uniform = uniform && (!kept || shift == dy);
+        dy = shift;
+        kept = true;
+    }
+    m_previousTops.clear();
+    if (rows->isUpdatePending() || !kept || !uniform || std::abs(dy) >= area.height()) {
+        for (const GridGraphicSite::UpdateRequest &request : requests)
+            site->update(request.rect);
         rows->update();
         return;
     }
     if (dy != 0)
-        site()->scroll(0, dy, area);
-    for (int i = 0; i < engine->itemCount(); ++i) {
-        const GridTableVirtualRow *slot = engine->itemRow(i);
-        if (slot->isRebound())
-            rows->update(QRect(0, slot->rect().top(), rows->width(), slot->rect().height()));
+        site->scroll(0, dy, area);
+    rebound &= area;
+    for (const GridGraphicSite::UpdateRequest &request : requests) {
+        const GridGraphicPrimitive *p = request.primitive;
+        // A row bound anew is painted whole at its new place below.
+        if (p && rebound.contains(QRect(p->mapPointToSite(QPoint(0, 0)), p->geometry().size()) & area))
+            continue;
+        // Asked before or after the row moved: both places, as either may be meant.
+        QRegion region(request.rect);
+        region += (region & area).translated(0, dy) & area;
+        site->update(region);
     }
+    site->update(rebound);
 }
 } // namespace Tavlon

@@ -3,11 +3,15 @@
 #include "gridviewgraphic.h"
 #include "tvlexport.h"
 
+#include <QPair>
+#include <QVector>
+
 class QTimer;
 
 namespace Tavlon {
 
 class GridTableView;
+class GridTableVirtualRow;
 
 // The root primitive of a table view. Header, rows, footer and the fixed
 // separators are its fixed children; its scroll bars move the columns
@@ -48,6 +52,7 @@ private slots:
 private:
     GridTableView *m_view; // not owned
     QTimer *m_timer; // child object
+    QVector<QPair<const GridTableVirtualRow *, int>> m_previousTops; // reused by every scroll
 };
 
 } // namespace Tavlon

@@ -12,6 +12,7 @@
 #include "gridtabledatarowgraphic.h"
 #include "gridtablegroupsummarygraphic.h"
 #include "gridtableview.h"
+#include "gridtableview_p.h"
 #include "gridtableviewgraphic.h"
 #include "gridtableviewoptions.h"
 #include "gridtablevirtualrow.h"
@@ -121,7 +122,7 @@ void GridVirtualTableEngine::saveEditorState(GridTableVirtualRow *row)
         cell = row->cellGraphic(m_view->editingColumn());
     GridEditor *editor = cell ? cell->currentEditor() : nullptr;
     if (editor && editor->editWidget())
-        m_view->setEditValue(editor->editValue(), editor->isModified());
+        GridTableViewPrivate::get(m_view)->setEditValue(editor->editValue(), editor->isModified());
 }
 
 void GridVirtualTableEngine::beginLayout(int top, int width, int height, int offset, bool force)
@@ -146,7 +147,7 @@ void GridVirtualTableEngine::beginLayout(int top, int width, int height, int off
     m_dataHeight = m_view->dataRowHeight();
     m_groupHeight = m_view->groupRowHeight();
     m_summaryHeight = m_view->summaryRowHeight();
-    m_view->updateRowHeightCache();
+    GridTableViewPrivate::get(m_view)->updateRowHeightCache();
 
     // A rows area taller than the pool's rows would leave blank space and rows out of reach.
     if (height != m_poolHeight) {
@@ -230,7 +231,7 @@ int GridVirtualTableEngine::rowHeight(
     }
     if (lines[0] == -1) {
         std::fill(lines, lines + m_lineCount, 0);
-        m_view->measureRowHeights(row, lines);
+        GridTableViewPrivate::get(m_view)->measureRowHeights(row, lines);
     }
     int height = 0;
     for (int i = 0; i < m_lineCount; ++i)
@@ -405,7 +406,7 @@ void GridVirtualTableEngine::handOverEditor(GridTableVirtualRow *editRow, GridTa
         }
         if (m_view->isAddingNewRow() && focusRow)
             focusRow->dataRow()->invalidateCells();
-        m_view->setEditingCell(target);
+        GridTableViewPrivate::get(m_view)->setEditingCell(target);
         if (target) {
             if (GridEditor *editor = target->editor()) {
                 editor->setEditValue(m_view->editValue(), m_view->isEditValueModified());

@@ -2,6 +2,7 @@
 
 #include "editoreventargs.h"
 #include "grideditor.h"
+#include "grideditorrepository_p.h"
 #include "grideditorrepositorybase.h"
 #include "grideditorvalidator.h"
 #include "imagetools.h"
@@ -201,7 +202,7 @@ void tst_GridEditor::builtInValidatorRunsTheHandlers()
     QCOMPARE(reason, valid ? QString() : QStringLiteral("Not allowed"));
 
     repository.setValidateOnPost(false);
-    QValidator *validator = repository.editValidator();
+    QValidator *validator = GridEditorRepositoryPrivate::get(&repository)->editValidator();
     QVERIFY(dynamic_cast<GridEditorValidator *>(validator));
     QCOMPARE(validator->parent(), &repository);
     QString text = input;
@@ -237,7 +238,7 @@ void tst_GridEditor::editValidatorChoice()
         repository.setValidator(&application);
     repository.setValidateOnPost(validateOnPost);
 
-    QValidator *validator = repository.editValidator();
+    QValidator *validator = GridEditorRepositoryPrivate::get(&repository)->editValidator();
     if (expected == "none")
         QCOMPARE(validator, nullptr);
     else if (expected == "application")

@@ -1,5 +1,6 @@
 #include "../core/editorfixture.h"
 #include "grideditorrepository.h"
+#include "grideditorrepository_p.h"
 
 #include "checkedit.h"
 #include "editoreventargs.h"
@@ -593,7 +594,7 @@ void tst_GridEditors::lineEditValidators()
     else if (expected == "spin box's")
         QCOMPARE(validator, spinBoxOwn);
     else
-        QCOMPARE(validator, repository->editValidator());
+        QCOMPARE(validator, GridEditorRepositoryPrivate::get(repository)->editValidator());
     if (expected == "built-in")
         QVERIFY(dynamic_cast<const GridEditorValidator *>(validator));
 }

@@ -1,13 +1,34 @@
-#include "tablefixture.h"
 #include "grideditorrepository.h"
+#include "placedgrid.h"
+#include "tablefixture.h"
 #include "testsupport.h"
 
+#include <QPainter>
 #include <QScreen>
 
 using namespace Tavlon;
 using namespace TavlonTest;
 
 namespace {
+
+// Paints its widget magenta before the widget's own paint (which paints nothing).
+class MagentaPainter : public QObject
+{
+public:
+    explicit MagentaPainter(QWidget *widget)
+    {
+        widget->installEventFilter(this);
+        widget->update();
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            QPainter painter(static_cast<QWidget *>(watched));
+            painter.fillRect(static_cast<QPaintEvent *>(event)->rect(), QColor(255, 0, 255));
+        }
+        return false;
+    }
+};
 
 // A view whose data rows are 20 pixels high (a 19-pixel header row and the
 // grid line) and whose rows area, with room kept for the horizontal bar,
@@ -49,6 +70,12 @@ private slots:
     void tallAreaGrowsThePool();
     void scrolledPixelsMatchAFreshPaint_data();
     void scrolledPixelsMatchAFreshPaint();
+    void scrolledPixelsMatchAFreshPaintWherePlaced_data() { addPlacedScrollRows(); }
+    void scrolledPixelsMatchAFreshPaintWherePlaced() { checkScrolledPixels(); }
+    void scrollPaintsOnlyTheUncoveredStripAndTheRowsBoundAnew_data();
+    void scrollPaintsOnlyTheUncoveredStripAndTheRowsBoundAnew();
+    void siteIsOpaqueWherePlaced_data();
+    void siteIsOpaqueWherePlaced();
 };
 
 void tst_GridTableScrolling::rowModeRange()
@@ -294,6 +321,83 @@ void tst_GridTableScrolling::scrolledPixelsMatchAFreshPaint()
     }
     if (child)
         grid->setViewType(0);
+}
+
+void tst_GridTableScrolling::scrollPaintsOnlyTheUncoveredStripAndTheRowsBoundAnew_data()
+{
+    QTest::addColumn<int>("placement");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("dy");
+    QTest::newRow("top level, one row") << int(PlacedGrid::TopLevel) << 0 << 20 << -20;
+    QTest::newRow("child, one row") << int(PlacedGrid::ChildAtOffset) << 0 << 20 << -20;
+    QTest::newRow("scroll area, one row") << int(PlacedGrid::InScrollArea) << 0 << 20 << -20;
+    QTest::newRow("child, 7 pixels") << int(PlacedGrid::ChildAtOffset) << 1 << 7 << -7;
+    QTest::newRow("scroll area, 7 pixels") << int(PlacedGrid::InScrollArea) << 1 << 7 << -7;
+}
+
+void tst_GridTableScrolling::scrollPaintsOnlyTheUncoveredStripAndTheRowsBoundAnew()
+{
+    QFETCH(int, placement);
+    QFETCH(int, mode);
+    QFETCH(int, value);
+    QFETCH(int, dy);
+    PlacedGrid g(placement);
+    g.view->options()->setScrollRowMode(mode);
+    g.view->requestLayout();
+    QApplication::processEvents();
+    const QRect viewport = g.root()->viewRect().translated(g.root()->mapPointToSite(QPoint(0, 0)));
+    const QRect rows
+        = QRect(g.view->rowsGraphic()->mapPointToSite(QPoint(0, 0)), g.view->rowsGraphic()->geometry().size())
+        & viewport;
+
+    PaintRecorder recorder(g.grid);
+    g.scrollTo(value);
+    QRegion expected(QRect(rows.left(), rows.bottom() + 1 + dy, rows.width(), -dy));
+    int rebound = 0;
+    for (int i = 0; i < g.view->engine()->itemCount(); ++i) {
+        const GridTableVirtualRow *slot = g.view->engine()->itemRow(i);
+        if (!slot->isRebound())
+            continue;
+        ++rebound;
+        expected += QRect(g.view->rowsGraphic()->mapPointToSite(QPoint(0, slot->rect().top())),
+                        QSize(rows.width(), slot->rect().height()))
+            & rows;
+    }
+    QVERIFY(rebound > 0);
+    QCOMPARE(recorder.painted, expected);
+    QCOMPARE(g.shown(), g.fresh());
+}
+
+void tst_GridTableScrolling::siteIsOpaqueWherePlaced_data()
+{
+    QTest::addColumn<int>("placement");
+    QTest::newRow("child") << int(PlacedGrid::ChildAtOffset);
+    QTest::newRow("scroll area") << int(PlacedGrid::InScrollArea);
+}
+
+void tst_GridTableScrolling::siteIsOpaqueWherePlaced()
+{
+    QFETCH(int, placement);
+    PlacedGrid g(placement);
+    // A parent painted in a colour no part of the grid uses must not show through
+    // anywhere, not even with a view that leaves its background unpainted.
+    MagentaPainter painter(g.grid->parentWidget());
+    g.view->options()->setTransparentBackground(true);
+    g.view->requestLayout();
+    QApplication::processEvents();
+    QWidget *top = g.grid->window();
+    const QImage shown = top->screen()
+                             ->grabWindow(top->winId())
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32)
+                             .copy(QRect(g.grid->mapTo(top, QPoint(0, 0)), g.grid->size()));
+    QCOMPARE(shown.size(), g.grid->size());
+    const QRgb magenta = qRgb(255, 0, 255);
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            QVERIFY2(shown.pixel(x, y) != magenta, qPrintable(QStringLiteral("at %1,%2").arg(x).arg(y)));
+    }
 }
 
 TVL_TEST_MAIN(tst_GridTableScrolling)

@@ -1,6 +1,7 @@
 #include "tablefixture.h"
 #include "grideditorrepository.h"
 #include "gridsortentry.h"
+#include "gridtableview_p.h"
 #include "testsupport.h"
 
 #include "grideditor.h"
@@ -215,7 +216,7 @@ void tst_GridVirtualTableEngine::groupFootersAfterNestedGroups()
         QCOMPARE(engine->itemRect(item + i).height(), f.view->summaryRowHeight());
     }
     QVERIFY(item + footers + 1 >= engine->itemCount() || !engine->isItemFooter(item + footers + 1));
-    const int height = f.view->rowHeightWithFooters(f.controller()->row(engine->itemRow(item)->viewIndex()));
+    const int height = GridTableViewPrivate::get(f.view)->rowHeightWithFooters(f.controller()->row(engine->itemRow(item)->viewIndex()));
     QCOMPARE(height, f.view->dataRowHeight() + footers * f.view->summaryRowHeight());
 }
 
@@ -325,7 +326,7 @@ void tst_GridVirtualTableEngine::autoRowHeightMeasuresEachRowOnce()
     CountingTableModel model(40, 2, rowNumbers);
     view->setModel(&model);
     view->options()->setRowAutoHeight(true);
-    view->resetRowHeightCache();
+    GridTableViewPrivate::get(view)->resetRowHeightCache();
     view->updateLayout(true);
     GridVirtualTableEngine *engine = view->engine();
     QCOMPARE(engine->lineCount(), 1);
@@ -348,7 +349,7 @@ void tst_GridVirtualTableEngine::autoRowHeightMeasuresEachRowOnce()
     QCOMPARE(measured.size(), count);
     QCOMPARE(model.dataCalls(Qt::DisplayRole), 0);
 
-    view->resetRowHeightCache();
+    GridTableViewPrivate::get(view)->resetRowHeightCache();
     view->updateLayout(false);
     QCOMPARE(measured.size(), count + engine->itemCount());
     grid.setViewType(0);
@@ -358,7 +359,7 @@ void tst_GridVirtualTableEngine::autoRowHeightCacheFollowsTheModel()
 {
     TableFixture f(5, 2);
     f.options()->setRowAutoHeight(true);
-    f.view->resetRowHeightCache();
+    GridTableViewPrivate::get(f.view)->resetRowHeightCache();
     QCOMPARE(f.engine()->lineHeightRows(), 5);
     // Rows added later are measured too; the cache grows with the model.
     f.model->insertRows(5, 20);

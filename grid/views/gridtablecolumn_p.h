@@ -1,0 +1,32 @@
+#pragma once
+
+// Not installed: the table column's settings and its editor repository.
+
+#include "gridtablecolumn.h"
+#include "gridtablecolumnbase_p.h"
+#include "tvlexport.h"
+
+namespace Tavlon {
+
+class TVL_EXPORT GridTableColumnPrivate : public GridTableColumnBasePrivate
+{
+    Q_DECLARE_PUBLIC(GridTableColumn)
+
+public:
+    GridTableColumnPrivate();
+    ~GridTableColumnPrivate() override;
+
+    bool sortEntryFlagA = false;
+    bool sortEntryFlagB = false;
+    bool sortingEnabled = true;
+    bool clickSortingEnabled = true;
+    bool groupingEnabled = true;
+    bool hideWhenGrouped = true;
+    int bandRowIndex = 0;
+    GridEditorRepositoryBase *editorRepository = nullptr; // owned
+    int editorType = 0;
+    // The repository was chosen while the model had no first row.
+    bool repositoryWithoutRow = false;
+};
+
+} // namespace Tavlon

@@ -1,0 +1,99 @@
+#pragma once
+
+// Not installed: the table view's state, and what only its engine, rows,
+// cells and graphics call.
+
+#include "gridtableview.h"
+#include "gridviewbase_p.h"
+#include "tvlexport.h"
+
+#include <QFont>
+#include <QList>
+#include <QPersistentModelIndex>
+#include <QVariant>
+
+#include <memory>
+
+namespace Tavlon {
+
+class TVL_EXPORT GridTableViewPrivate : public GridViewBasePrivate
+{
+    Q_DECLARE_PUBLIC(GridTableView)
+
+public:
+    GridTableViewPrivate();
+    ~GridTableViewPrivate() override;
+
+    static GridTableViewPrivate *get(GridTableView *view) { return view->d_func(); }
+    static const GridTableViewPrivate *get(const GridTableView *view) { return view->d_func(); }
+
+    // The last value read from the editor, kept while its cell scrolls away.
+    void setEditValue(const QVariant &value, bool modified);
+    void setEditingCell(GridTableCellGraphic *cell) { editingCell = cell; }
+
+    // The scrolled band between the fixed columns of the header.
+    void updateFixedBands(int leftWidth, int rightWidth);
+    // From the row at index, the row a rows area's height away and the height left (negative: cut off).
+    GridModelRow *rowAtPageDistance(int index, bool backwards, int *remaining);
+    // The column lines of a data row when row heights follow the contents.
+    bool autoHeightLineCount(int *lines) const;
+
+    // A row's height with the group footers after it.
+    int rowHeightWithFooters(const GridModelRow *row);
+    void resetRowHeightCache();
+    // Resets the row-height cache when the model's row count changed since it was sized.
+    void updateRowHeightCache();
+    // The heights of the row's column lines for its contents, through the columns' repositories.
+    void measureRowHeights(const GridModelRow *row, int *lineHeights);
+    void invalidateContentHeight() { contentHeight = -1; }
+    // Every part of the view takes the horizontal scroll position.
+    void setHorizontalOffset(int x);
+    // Destroys the editors of the column's cells.
+    void destroyColumnEditors(GridTableColumnBase *column);
+
+    void runLayoutPass(bool relayoutRows);
+    void clearEditingState();
+    // What the focus stood on after the last focus move or controller change.
+    void rememberFocus();
+    bool hasFocusedRecordMoved() const;
+    void moveColumn(bool forwards, Qt::KeyboardModifiers modifiers);
+    // The model row being added, -1 when none.
+    int newRowModelRow() const;
+    // The height of one header row for the options font.
+    int headerSectionHeight() const;
+
+    QList<GridTableColumn *> groupedColumns; // not owned; the view's columns
+    GridFieldChooserColumnProviderImpl *provider = nullptr; // owned
+    GridTableViewFixedDecorGraphic *fixedDecor = nullptr; // child of the root graphic
+    int contentHeight = -1;
+    GridContextMenu *contextMenu = nullptr; // owned
+    GridVirtualTableEngine *engine = nullptr; // owned
+    int editingRow = -1;
+    // Follows the record across the model's inserts, removes and moves.
+    QPersistentModelIndex editingRecord;
+    QPersistentModelIndex focusRecord;
+    int focusRowSeen = -1;
+    // Raised while the view itself writes, adds or removes rows.
+    int ownChange = 0;
+    bool ownChangeSeen = false;
+    int editingColumn = -1;
+    QVariant editValue;
+    bool modified = false;
+    GridTableCellGraphic *editingCell = nullptr; // not owned; a cell of the engine's rows
+    bool newRowAdding = false;
+    bool newRowModified = false;
+    int anchorColumn = -1;
+    int anchorRow = -1;
+    bool loadingLayout = false;
+    int focusNesting = 0;
+    // The row focused when the new row was added, focused again when it is cancelled.
+    std::unique_ptr<GridPersistentRowIndex> newRowReturnFocus; // owned
+    mutable int sectionHeight = -1;
+    mutable QFont sectionFont;
+    mutable QStyle *sectionStyle = nullptr; // not owned
+    int layoutDepth = 0;
+    bool layoutPending = false;
+    bool pendingRelayoutRows = false;
+};
+
+} // namespace Tavlon
