@@ -1,5 +1,5 @@
-#include "tablefixture.h"
 #include "gridsortentry.h"
+#include "tablefixture.h"
 #include "testsupport.h"
 
 #include "effects.h"
@@ -131,8 +131,8 @@ void tst_GridTableCells::selectionHighlightsRowOrCell_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("wholeRow");
-    QTest::newRow("single row") << 0 << true;
-    QTest::newRow("single cell") << 1 << false;
+    QTest::newRow("single row") << int(GridTableViewOptions::SingleRowSelection) << true;
+    QTest::newRow("single cell") << int(GridTableViewOptions::SingleCellSelection) << false;
 }
 
 void tst_GridTableCells::selectionHighlightsRowOrCell()
@@ -225,24 +225,25 @@ void tst_GridTableCells::mouseTriggers_data()
     QTest::addColumn<bool>("onFocus");
     QTest::addColumn<QString>("gesture");
     QTest::addColumn<QString>("editingAfter"); // one letter per event: press, release[, double click, release]
-    QTest::newRow("press, unfocused") << 4 << false << "click"
+    QTest::newRow("press, unfocused") << int(GridEditorRepository::PressUnfocused) << false << "click"
                                       << "yy";
-    QTest::newRow("click, unfocused") << 1 << false << "click"
+    QTest::newRow("click, unfocused") << int(GridEditorRepository::ClickUnfocused) << false << "click"
                                       << "ny";
-    QTest::newRow("press, focused") << 8 << true << "click"
+    QTest::newRow("press, focused") << int(GridEditorRepository::PressFocused) << true << "click"
                                     << "yy";
-    QTest::newRow("click, focused") << 2 << true << "click"
+    QTest::newRow("click, focused") << int(GridEditorRepository::ClickFocused) << true << "click"
                                     << "ny";
-    QTest::newRow("press of an unfocused cell on focus") << 4 << true << "click"
+    QTest::newRow("press of an unfocused cell on focus") << int(GridEditorRepository::PressUnfocused) << true << "click"
                                                          << "nn";
-    QTest::newRow("click of the focused cell off focus") << 2 << false << "click"
+    QTest::newRow("click of the focused cell off focus") << int(GridEditorRepository::ClickFocused) << false << "click"
                                                          << "nn";
-    QTest::newRow("double click, focused") << 32 << true << "double"
+    QTest::newRow("double click, focused") << int(GridEditorRepository::DoubleClickFocused) << true << "double"
                                            << "nnyy";
-    QTest::newRow("double click, unfocused") << 16 << false << "double"
+    QTest::newRow("double click, unfocused") << int(GridEditorRepository::DoubleClickUnfocused) << false << "double"
                                              << "nnyy";
-    QTest::newRow("double click on focus, unfocused") << 32 << false << "double"
-                                                      << "nnnn";
+    QTest::newRow("double click on focus, unfocused")
+        << int(GridEditorRepository::DoubleClickFocused) << false << "double"
+        << "nnnn";
 }
 
 void tst_GridTableCells::mouseTriggers()

@@ -220,8 +220,8 @@ void tst_GridTableColumns::fixedKindsMoveTheColumn()
     QCOMPARE(visual(), (QList<int> {3, 2, 1, 0}));
     f.column(0)->setFixedKind(GridTableColumnBase::NotFixed);
     QCOMPARE(visual(), (QList<int> {3, 2, 0, 1}));
-    QCOMPARE(f.column(0)->fixedKind(), 0);
-    QCOMPARE(f.column(2)->fixedKind(), 1);
+    QCOMPARE(f.column(0)->fixedKind(), int(GridTableColumnBase::NotFixed));
+    QCOMPARE(f.column(2)->fixedKind(), int(GridTableColumnBase::FixedLeft));
 
     // The header places them in that order; fixed sections do not scroll.
     int x = f.view->quickButtonWidth();

@@ -1,5 +1,5 @@
-#include "tablefixture.h"
 #include "gridsortentry.h"
+#include "tablefixture.h"
 #include "testsupport.h"
 
 #include "grideditorrepositorybase.h"
@@ -273,8 +273,8 @@ void tst_GridTableFocus::clicksSelectCellRanges()
 void tst_GridTableFocus::singleModesKeepNoAnchor_data()
 {
     QTest::addColumn<int>("mode");
-    QTest::newRow("single row") << 0;
-    QTest::newRow("single cell") << 1;
+    QTest::newRow("single row") << int(GridTableViewOptions::SingleRowSelection);
+    QTest::newRow("single cell") << int(GridTableViewOptions::SingleCellSelection);
     QTest::newRow("out of range") << 4;
 }
 
@@ -297,9 +297,12 @@ void tst_GridTableFocus::selectRowsTakesTheFirstColumnOrWholeRows_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QList<Range>>("rows");
     QTest::addColumn<QList<Range>>("row");
-    QTest::newRow("single row") << 0 << QList<Range> {{2, 2, 0, 0}} << QList<Range> {{6, 6, 0, 0}};
-    QTest::newRow("multiple rows") << 2 << QList<Range> {{2, 4, -1, -1}} << QList<Range> {{6, 6, -1, -1}};
-    QTest::newRow("multiple cells") << 3 << QList<Range> {{2, 4, 0, 0}} << QList<Range> {{6, 6, 0, 0}};
+    QTest::newRow("single row") << int(GridTableViewOptions::SingleRowSelection) << QList<Range> {{2, 2, 0, 0}}
+                                << QList<Range> {{6, 6, 0, 0}};
+    QTest::newRow("multiple rows") << int(GridTableViewOptions::MultiRowSelection) << QList<Range> {{2, 4, -1, -1}}
+                                   << QList<Range> {{6, 6, -1, -1}};
+    QTest::newRow("multiple cells") << int(GridTableViewOptions::MultiCellSelection) << QList<Range> {{2, 4, 0, 0}}
+                                    << QList<Range> {{6, 6, 0, 0}};
 }
 
 void tst_GridTableFocus::selectRowsTakesTheFirstColumnOrWholeRows()

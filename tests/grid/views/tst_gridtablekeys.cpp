@@ -289,10 +289,10 @@ void tst_GridTableKeys::controlAOverTheSelectionModes_data()
     QList<int> every;
     for (int row = 0; row < 12; ++row)
         every.append(row);
-    QTest::newRow("single row") << 0 << QList<int>({5}) << 1;
-    QTest::newRow("single cell") << 1 << QList<int>({5}) << 1;
-    QTest::newRow("multiple rows") << 2 << every << 12;
-    QTest::newRow("multiple cells") << 3 << every << 12 * 3;
+    QTest::newRow("single row") << int(GridTableViewOptions::SingleRowSelection) << QList<int>({5}) << 1;
+    QTest::newRow("single cell") << int(GridTableViewOptions::SingleCellSelection) << QList<int>({5}) << 1;
+    QTest::newRow("multiple rows") << int(GridTableViewOptions::MultiRowSelection) << every << 12;
+    QTest::newRow("multiple cells") << int(GridTableViewOptions::MultiCellSelection) << every << 12 * 3;
 }
 
 // Where one row or cell is all a mode holds, Ctrl+A leaves the selection on the focus.

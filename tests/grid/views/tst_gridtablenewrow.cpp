@@ -1,5 +1,5 @@
-#include "tablefixture.h"
 #include "gridsortentry.h"
+#include "tablefixture.h"
 #include "testsupport.h"
 
 #include "grideditorrepositorybase.h"
@@ -143,10 +143,10 @@ void tst_GridTableNewRow::rowMovesSubmitOrCancel_data()
 {
     QTest::addColumn<int>("place");
     QTest::addColumn<bool>("typed");
-    QTest::newRow("top, untouched") << 1 << false;
-    QTest::newRow("top, typed") << 1 << true;
-    QTest::newRow("bottom, untouched") << 2 << false;
-    QTest::newRow("bottom, typed") << 2 << true;
+    QTest::newRow("top, untouched") << int(GridTableViewOptions::NewRowOnTop) << false;
+    QTest::newRow("top, typed") << int(GridTableViewOptions::NewRowOnTop) << true;
+    QTest::newRow("bottom, untouched") << int(GridTableViewOptions::NewRowAtBottom) << false;
+    QTest::newRow("bottom, typed") << int(GridTableViewOptions::NewRowAtBottom) << true;
 }
 
 void tst_GridTableNewRow::rowMovesSubmitOrCancel()
