@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 
+#include <memory>
+
 using namespace Tavlon;
 using TavlonTest::PluginFixture;
 using TavlonTest::TestPluginWidget;
@@ -54,6 +56,15 @@ QRect inkBounds(const QImage &image, const QRect &area)
         }
     }
     return bounds;
+}
+
+// A started instance in a widget of the size: where most windowed tests begin.
+std::unique_ptr<TestPluginWidget> startedWidget(const PluginFixture &fixture, const QSize &size)
+{
+    auto widget = std::make_unique<TestPluginWidget>(fixture.logPath());
+    widget->resize(size);
+    widget->setActive(true);
+    return widget;
 }
 
 } // namespace
@@ -170,10 +181,8 @@ void tst_NPluginWidget::setValue()
     PluginFixture fixture;
     QVERIFY(fixture.isValid());
     fixture.set("TVL_TESTPLUGIN_SETVALUE", calls);
-    TestPluginWidget widget(fixture.logPath());
-    widget.resize(120, 80);
-    widget.setActive(true);
-    QVERIFY(widget.isActive());
+    const std::unique_ptr<TestPluginWidget> widget = startedWidget(fixture, QSize(120, 80));
+    QVERIFY(widget->isActive());
     QCOMPARE(fixture.lines("setvalue"), answers);
     const QStringList windows = fixture.lines("NPP_SetWindow");
     QCOMPARE(windows.size(), 1);
@@ -660,14 +669,12 @@ void tst_NPluginWidget::windowedInstanceGetsASurface()
 {
     PluginFixture fixture;
     QVERIFY(fixture.isValid());
-    TestPluginWidget widget(fixture.logPath());
-    widget.resize(469, 332);
-    widget.setActive(true);
+    const std::unique_ptr<TestPluginWidget> widget = startedWidget(fixture, QSize(469, 332));
     const QStringList windows = fixture.lines("NPP_SetWindow");
     QCOMPARE(windows.size(), 1);
     QVERIFY(windows.first().startsWith("NPP_SetWindow type=1 window=set width=469 height=332 clip=0,0,332,469"));
 
-    const QList<QWidget *> children = widget.findChildren<QWidget *>();
+    const QList<QWidget *> children = widget->findChildren<QWidget *>();
     QCOMPARE(children.size(), 1);
     QWidget *surface = children.first();
     QCOMPARE(surface->objectName(), QString("NetscapeWindowClass"));
@@ -680,12 +687,12 @@ void tst_NPluginWidget::windowedInstanceGetsASurface()
     QVERIFY(ok);
     QCOMPARE(NativeWindow::widget(handle), surface);
     QVERIFY(nwGetProp(handle, "nplugin-prop"));
-    QVERIFY(handle != NativeWindow::attachWidget(&widget));
+    QVERIFY(handle != NativeWindow::attachWidget(widget.get()));
     QCOMPARE(nwGetWindowLong(handle, NW_GWL_WNDPROC), reinterpret_cast<intptr_t>(NPluginInstance::pluginWindowProc));
 
     // A resize reaches window and plug-in at the next paint.
-    widget.resize(300, 200);
-    TavlonTest::renderWidget(&widget);
+    widget->resize(300, 200);
+    TavlonTest::renderWidget(widget.get());
     QCOMPARE(surface->geometry(), QRect(0, 0, 300, 200));
     QVERIFY(fixture.lines("NPP_SetWindow").last().startsWith("NPP_SetWindow type=1 window=set width=300 height=200"));
 }
@@ -696,11 +703,9 @@ void tst_NPluginWidget::windowedPaintGoesThroughHostThenPlugin()
     QVERIFY(fixture.isValid());
     fixture.set("TVL_TESTPLUGIN_SUBCLASS", "first");
     fixture.set("TVL_TESTPLUGIN_FILL", "#ff00ff00");
-    TestPluginWidget widget(fixture.logPath());
-    widget.resize(80, 60);
-    widget.setActive(true);
+    const std::unique_ptr<TestPluginWidget> widget = startedWidget(fixture, QSize(80, 60));
     fixture.mark("grab");
-    const QImage image = widget.grab().toImage();
+    const QImage image = widget->grab().toImage();
     QCOMPARE(TavlonTest::countColor(image, image.rect(), Qt::green), 80 * 60);
     const QStringList log = fixture.log();
     const QStringList afterGrab = log.mid(log.indexOf("grab") + 1);
@@ -715,12 +720,10 @@ void tst_NPluginWidget::windowedWithoutSubclassPaintsTheBackground()
     PluginFixture fixture;
     QVERIFY(fixture.isValid());
     fixture.set("TVL_TESTPLUGIN_FILL", "#ff00ff00");
-    TestPluginWidget widget(fixture.logPath());
-    widget.resize(40, 30);
-    widget.setActive(true);
-    const QImage image = widget.grab().toImage();
+    const std::unique_ptr<TestPluginWidget> widget = startedWidget(fixture, QSize(40, 30));
+    const QImage image = widget->grab().toImage();
     // The window class's background, through the host's procedure only.
-    QCOMPARE(TavlonTest::countColor(image, image.rect(), widget.palette().color(QPalette::Window)), 40 * 30);
+    QCOMPARE(TavlonTest::countColor(image, image.rect(), widget->palette().color(QPalette::Window)), 40 * 30);
     QVERIFY(fixture.lines("hook message=15").size() >= 1);
     QVERIFY(fixture.lines("wndproc").isEmpty());
 }
@@ -730,10 +733,8 @@ void tst_NPluginWidget::windowedPressReachesThePluginProcedure()
     PluginFixture fixture;
     QVERIFY(fixture.isValid());
     fixture.set("TVL_TESTPLUGIN_SUBCLASS", "first");
-    TestPluginWidget widget(fixture.logPath());
-    widget.resize(80, 60);
-    widget.setActive(true);
-    QWidget *surface = widget.findChild<QWidget *>("NetscapeWindowClass");
+    const std::unique_ptr<TestPluginWidget> widget = startedWidget(fixture, QSize(80, 60));
+    QWidget *surface = widget->findChild<QWidget *>("NetscapeWindowClass");
     QVERIFY(surface);
     QTest::mousePress(surface, Qt::LeftButton, Qt::ShiftModifier, QPoint(7, 9));
     QCOMPARE(fixture.lines("hook message=513").size(), 1);
@@ -746,13 +747,11 @@ void tst_NPluginWidget::lateSubclassDoesNotLoop()
     PluginFixture fixture;
     QVERIFY(fixture.isValid());
     fixture.set("TVL_TESTPLUGIN_SUBCLASS", "late");
-    TestPluginWidget widget(fixture.logPath());
-    widget.resize(80, 60);
-    widget.setActive(true);
+    const std::unique_ptr<TestPluginWidget> widget = startedWidget(fixture, QSize(80, 60));
     // The second window handed over comes with the next paint.
-    TavlonTest::renderWidget(&widget);
+    TavlonTest::renderWidget(widget.get());
     QCOMPARE(fixture.lines("subclass"), QStringList {"subclass done"});
-    QWidget *surface = widget.findChild<QWidget *>("NetscapeWindowClass");
+    QWidget *surface = widget->findChild<QWidget *>("NetscapeWindowClass");
     QTest::mousePress(surface, Qt::LeftButton, Qt::NoModifier, QPoint(1, 2));
     // Once each: the plug-in's procedure in front, then the host's.
     QCOMPARE(fixture.lines("wndproc message=513").size(), 1);
@@ -766,13 +765,11 @@ void tst_NPluginWidget::windowedStopWithdrawsAndDestroysTheWindow()
     PluginFixture fixture;
     QVERIFY(fixture.isValid());
     fixture.set("TVL_TESTPLUGIN_SUBCLASS", "first");
-    TestPluginWidget widget(fixture.logPath());
-    widget.resize(80, 60);
-    widget.setActive(true);
-    QPointer<QWidget> surface = widget.findChild<QWidget *>("NetscapeWindowClass");
+    const std::unique_ptr<TestPluginWidget> widget = startedWidget(fixture, QSize(80, 60));
+    QPointer<QWidget> surface = widget->findChild<QWidget *>("NetscapeWindowClass");
     QVERIFY(surface);
     fixture.mark("stop");
-    widget.setActive(false);
+    widget->setActive(false);
     QVERIFY(!surface);
     const QStringList log = fixture.log();
     const QStringList afterStop = log.mid(log.indexOf("stop") + 1);
