@@ -1,6 +1,7 @@
 // The table view of a 1024x768 grid next to QTableView over the same model,
 // at 1k, 100k and 1M rows: a forced layout pass of the rows, a scroll by one
-// row with the repaint it causes, and a full paint into an image. Both views
+// row with the repaint it causes, a scroll by one column of a grid inside
+// another widget with its repaint, and a full paint into an image. Both views
 // show 65-pixel columns and rows of the same height; the grid's layout pass
 // also reports the heap allocations it makes.
 //
@@ -64,17 +65,25 @@ namespace {
 
 const QSize ViewSize(1024, 768);
 const int Columns = 12;
+// Wide enough for 20 one-column steps in a 1024-pixel view.
+const int WideColumns = 40;
+const int ColumnWidth = 65;
+const int ColumnSteps = 20;
 
 // The tests' counting model: "r<row>c<column>" for display and edit, counted per role.
 class CountingModel : public QAbstractTableModel
 {
 public:
-    explicit CountingModel(int rows)
+    explicit CountingModel(int rows, int columns = Columns)
         : m_rows(rows)
+        , m_columns(columns)
     {
     }
     int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_rows; }
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : Columns; }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_columns;
+    }
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
     {
         ++m_calls;
@@ -90,6 +99,7 @@ public:
 
 private:
     int m_rows;
+    int m_columns;
     mutable long m_calls = 0;
 };
 
@@ -133,6 +143,58 @@ struct Scene
     Tavlon::GridTableView *view = nullptr;
     QTableView table;
 };
+
+// A child grid and QTableView over a model too wide for them, for the horizontal scroll.
+struct WideScene
+{
+    explicit WideScene(int rows)
+        : model(rows, WideColumns)
+        , child(new Tavlon::Grid(&frame))
+    {
+        frame.resize(ViewSize);
+        child->setGeometry(QRect(QPoint(0, 0), ViewSize));
+        child->setViewType(1);
+        view = child->view<Tavlon::GridTableView>();
+        view->setModel(&model);
+        frame.show();
+        table.setModel(&model);
+        table.resize(ViewSize);
+        table.verticalHeader()->hide();
+        table.horizontalHeader()->setDefaultSectionSize(ColumnWidth);
+        table.verticalHeader()->setDefaultSectionSize(view->dataRowHeight());
+        table.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        table.setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+        table.show();
+        QApplication::processEvents();
+    }
+    ~WideScene() { child->setViewType(0); }
+
+    CountingModel model;
+    QWidget frame;
+    Tavlon::Grid *child; // child of the frame
+    Tavlon::GridTableView *view = nullptr;
+    QTableView table;
+};
+
+std::map<int, std::unique_ptr<WideScene>> &wideScenes()
+{
+    static std::map<int, std::unique_ptr<WideScene>> instance;
+    return instance;
+}
+
+WideScene &wideScene(int rows)
+{
+    std::unique_ptr<WideScene> &entry = wideScenes()[rows];
+    if (!entry)
+        entry = std::make_unique<WideScene>(rows);
+    return *entry;
+}
+
+// Out ColumnSteps columns and back, so that every step is one column.
+int columnAt(int step)
+{
+    return step <= ColumnSteps ? step : 2 * ColumnSteps - step;
+}
 
 std::map<int, std::unique_ptr<Scene>> &scenes()
 {
@@ -222,6 +284,42 @@ void tableScroll(benchmark::State &state)
     state.counters["data/step"] = double(s.model.calls() - calls) / double(state.iterations());
 }
 
+void childGridScrollColumn(benchmark::State &state)
+{
+    WideScene &s = wideScene(int(state.range(0)));
+    QScrollBar *bar = s.view->tableViewGraphic()->horizontalScrollBar();
+    if (bar->maximum() < ColumnSteps * ColumnWidth) {
+        state.SkipWithError("the grid cannot scroll by enough columns");
+        return;
+    }
+    int step = 0;
+    const long calls = s.model.calls();
+    for (auto _ : state) {
+        step = (step + 1) % (2 * ColumnSteps);
+        bar->setValue(columnAt(step) * ColumnWidth);
+        flushPaint(&s.frame);
+    }
+    state.counters["data/step"] = double(s.model.calls() - calls) / double(state.iterations());
+}
+
+void tableScrollColumn(benchmark::State &state)
+{
+    WideScene &s = wideScene(int(state.range(0)));
+    QScrollBar *bar = s.table.horizontalScrollBar();
+    if (bar->maximum() < ColumnSteps) {
+        state.SkipWithError("the table cannot scroll by enough columns");
+        return;
+    }
+    int step = 0;
+    const long calls = s.model.calls();
+    for (auto _ : state) {
+        step = (step + 1) % (2 * ColumnSteps);
+        bar->setValue(columnAt(step));
+        flushPaint(&s.table);
+    }
+    state.counters["data/step"] = double(s.model.calls() - calls) / double(state.iterations());
+}
+
 void gridPaint(benchmark::State &state)
 {
     Scene &s = scene(int(state.range(0)));
@@ -256,10 +354,13 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("ScrollPaint/Grid", gridScroll)->Arg(rows)->Unit(us);
         benchmark::RegisterBenchmark("ScrollPaint/QTableView", tableScroll)->Arg(rows)->Unit(us);
         benchmark::RegisterBenchmark("ScrollPaint/ChildGrid", childGridScroll)->Arg(rows)->Unit(us);
+        benchmark::RegisterBenchmark("ScrollPaintColumn/ChildGrid", childGridScrollColumn)->Arg(rows)->Unit(us);
+        benchmark::RegisterBenchmark("ScrollPaintColumn/QTableView", tableScrollColumn)->Arg(rows)->Unit(us);
         benchmark::RegisterBenchmark("FullPaint/Grid", gridPaint)->Arg(rows)->Unit(us);
         benchmark::RegisterBenchmark("FullPaint/QTableView", tablePaint)->Arg(rows)->Unit(us);
     }
     benchmark::RunSpecifiedBenchmarks();
     scenes().clear();
+    wideScenes().clear();
     return 0;
 }

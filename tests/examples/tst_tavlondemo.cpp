@@ -1,7 +1,9 @@
 // The example application driven as a user would: mouse clicks on its
 // grid's headers and cells, keys for moving, editing and adding a product;
-// what was done is then read back from the application's model.
+// what was done is then read back from the application's model. A scroll of
+// the grid is checked against a fresh paint of it.
 
+#include "../grid/views/placedgrid.h"
 #include "testsupport.h"
 
 #include "demowindow.h"
@@ -38,6 +40,7 @@ private slots:
     void sortEditAndAddThroughTheGrid();
     void typingReplacesTheValue_data();
     void typingReplacesTheValue();
+    void scrollingTheGridMovesItsPixels();
 
 private:
     GridTableView *view() const { return m_window->grid()->view<GridTableView>(); }
@@ -56,6 +59,35 @@ private:
     }
     void key(Qt::Key key) { QTest::keyClick(m_window->grid(), key); }
     void type(const QString &text) { QTest::keyClicks(m_window->grid(), text); }
+    GridTableViewGraphic *root() const { return view()->tableViewGraphic(); }
+    // Sets the vertical scroll value and runs the deferred relayout and the paint at once.
+    void scrollTo(int value)
+    {
+        root()->verticalScrollBar()->setValue(value);
+        if (root()->relayoutTimer()->isActive()) {
+            root()->relayoutTimer()->stop();
+            QMetaObject::invokeMethod(root(), "updateYScrollByTimeout");
+        }
+        QApplication::processEvents();
+    }
+    // The rows area in the grid's coordinates, clipped to the viewport.
+    QRect rowsArea() const
+    {
+        const QRect viewport = root()->viewRect().translated(root()->mapPointToSite(QPoint(0, 0)));
+        return QRect(view()->rowsGraphic()->mapPointToSite(QPoint(0, 0)), view()->rowsGraphic()->geometry().size())
+            & viewport;
+    }
+    // What the window shows of the whole grid, and a fresh paint of it.
+    QImage shownGrid() const
+    {
+        const QRect placed(m_window->grid()->mapTo(m_window, QPoint(0, 0)), m_window->grid()->size());
+        return m_window->screen()
+            ->grabWindow(m_window->winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32)
+            .copy(placed);
+    }
+    QImage freshGrid() const { return m_window->grid()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     DemoWindow *m_window = nullptr;
 };
@@ -182,6 +214,44 @@ void tst_TavlonDemo::typingReplacesTheValue()
     key(Qt::Key_Return);
     QVERIFY(!view()->isEditing());
     QCOMPARE(value(edited, column).toString(), expected.toString());
+}
+
+// The window's grid moves the pixels of the rows that stay on a scroll, and
+// what the window then shows is what a fresh paint of the grid gives.
+void tst_TavlonDemo::scrollingTheGridMovesItsPixels()
+{
+    QCOMPARE(view()->options()->scrollRowMode(), int(GridViewOptions::ScrollByRows));
+    const int unit = GridTableViewGraphic::RowScrollUnit;
+    QVERIFY(shownGrid() == freshGrid());
+
+    // One row down: the rows move up by a row, and the site is asked to paint
+    // only the strip they uncovered and the rows bound anew.
+    const QRect rows = rowsArea();
+    const QImage before = shownGrid();
+    const int dy = -view()->dataRowHeight();
+    TavlonTest::PaintRecorder recorder(m_window->grid());
+    scrollTo(unit);
+    QRegion expected(QRect(rows.left(), rows.bottom() + 1 + dy, rows.width(), -dy));
+    for (int i = 0; i < view()->engine()->itemCount(); ++i) {
+        const GridTableVirtualRow *slot = view()->engine()->itemRow(i);
+        if (slot->isRebound())
+            expected += QRect(view()->rowsGraphic()->mapPointToSite(QPoint(0, slot->rect().top())),
+                            QSize(rows.width(), slot->rect().height()))
+                & rows;
+    }
+    QVERIFY(!recorder.painted.isEmpty());
+    QVERIFY2(!(QRegion(rows) - recorder.painted).isEmpty(), "the whole rows area was painted");
+    QEXPECT_FAIL("", "the row indicator and the check-box cell of every kept row are painted again", Continue);
+    QCOMPARE(recorder.painted & rows, expected);
+    QVERIFY2(shownGrid() != before, "the scroll left the picture as it was");
+    QVERIFY2(shownGrid() == freshGrid(), "after one row down");
+
+    // Several rows down, back up by a few, and back to the top.
+    for (int row : {6, 3, 4, 0}) {
+        scrollTo(row * unit);
+        QCOMPARE(root()->verticalScrollBar()->value(), row * unit);
+        QVERIFY2(shownGrid() == freshGrid(), qPrintable(QStringLiteral("after scrolling to row %1").arg(row)));
+    }
 }
 
 TVL_TEST_MAIN(tst_TavlonDemo)
