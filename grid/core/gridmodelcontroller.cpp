@@ -12,26 +12,15 @@
 #include "notifyhelper.h"
 
 #include <QAbstractItemModel>
-#include <QDateTime>
 #include <QPersistentModelIndex>
 #include <QScopedValueRollback>
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <limits>
 #include <numeric>
 #include <tuple>
 #include <vector>
 
 namespace Tavlon {
-
-namespace {
-
-using SelectionUpdateLocker = GridUpdateGuard<GridModelController, &GridModelController::beginSelectionUpdate,
-    &GridModelController::endSelectionUpdate>;
-
-} // namespace
 
 struct GridModelController::SavedRecords
 {
@@ -132,9 +121,17 @@ void GridModelController::setModel(QAbstractItemModel *model, const QModelIndex 
 
 void GridModelController::reset()
 {
+    reload(nullptr);
+}
+
+// A reset that puts saved selected rows back before the view hears of it.
+void GridModelController::reload(SavedRecords *saved)
+{
     AutoOverrideCursor cursor;
     rebuild(true);
     layoutRows();
+    if (saved)
+        restoreSelection(*saved);
     m_summary->calculate();
     emit changed();
 }
@@ -178,14 +175,22 @@ bool GridModelController::needsAllRows() const
 {
     if (hasSortEntries() || m_filter->conditionCount() > 0)
         return true;
-    // A definition of kind 0 is kept, and shows nothing.
+    // A definition of NoSummary is kept, and shows nothing.
     auto defines = [](const QMap<int, GridSummaryDefinition> &definitions) {
         return std::any_of(definitions.cbegin(), definitions.cend(),
-            [](const GridSummaryDefinition &definition) { return definition.kind() != 0; });
+            [](const GridSummaryDefinition &definition) { return definition.kind() != GridSummary::NoSummary; });
     };
     if (defines(m_summary->m_footerDefinitions))
         return true;
     return std::any_of(m_summary->m_groupDefinitions.cbegin(), m_summary->m_groupDefinitions.cend(), defines);
+}
+
+bool GridModelController::resetIfRowsHeldBack()
+{
+    if (!m_model || isRootLost() || !needsAllRows() || !m_model->canFetchMore(m_root))
+        return false;
+    reset();
+    return true;
 }
 
 // A model that loads in chunks (canFetchMore/fetchMore) is read to its end
@@ -407,7 +412,7 @@ void GridModelController::restoreRecords()
 {
     std::unique_ptr<SavedRecords> saved = std::move(m_savedRecords);
     if (!saved) {
-        reset();
+        reload(nullptr);
         return;
     }
     const QModelIndex root = m_root;
@@ -424,13 +429,7 @@ void GridModelController::restoreRecords()
     }
     if (m_newRow >= 0 && saved->newRow.isValid())
         m_newRow = rowOf(saved->newRow);
-
-    AutoOverrideCursor cursor;
-    rebuild(true);
-    layoutRows();
-    restoreSelection(*saved);
-    m_summary->calculate();
-    emit changed();
+    reload(saved.get());
 }
 
 // Consecutive view rows with the same columns become one range again.
@@ -558,10 +557,8 @@ void GridModelController::modelRowsInserted(const QModelIndex &parent, int start
     if (m_fetchingAllRows)
         return;
     // Sorting, filtering or summaries see every row: what is left to fetch comes in with a reload.
-    if (needsAllRows() && m_model->canFetchMore(m_root)) {
-        reset();
+    if (resetIfRowsHeldBack())
         return;
-    }
 
     m_valueCache->insertRows(start, count);
     if (isUpdating()) {

@@ -2,6 +2,7 @@
 
 #include "gridmodelrow.h"
 #include "gridselectionrange.h"
+#include "gridupdateguard.h"
 #include "modelgroup.h"
 #include "tvlexport.h"
 
@@ -195,6 +196,7 @@ protected slots:
 
 private:
     friend class GridPersistentRowIndex;
+    friend class GridSummary;
 
     // A group remembered as expanded: values that sort as equal are one key.
     struct ExpansionKey
@@ -214,6 +216,7 @@ private:
     void saveRecords();
     void restoreRecords();
     void restoreSelection(SavedRecords &saved);
+    void reload(SavedRecords *saved);
     bool isRootLost() const { return m_rootWasValid && !m_root.isValid(); }
     bool dropRowsIfRootLost();
     void rebuild(bool reload);
@@ -222,6 +225,9 @@ private:
     // Sort entries, filter conditions or summaries: the model must be fetched to its end.
     bool needsAllRows() const;
     void fetchAllRows();
+    // When every row counts and the model still holds some back: a reset,
+    // which fetches them. True when it reset.
+    bool resetIfRowsHeldBack();
     void setEntry(QList<GridSortEntry *> &list, int column, int position, int order, bool flagA, bool flagB);
     void sortRowVector(int *rows, int count) const;
     void insertSortedRows(QVector<int> rows);
@@ -277,5 +283,11 @@ private:
     NotifyHelper *m_notifier; // owned
     std::unique_ptr<SavedRecords> m_savedRecords; // between the model's about-to and done signals
 };
+
+// Open an update, or a selection update, of the controller for the length of a scope.
+using ControllerUpdateLocker
+    = GridUpdateGuard<GridModelController, &GridModelController::beginUpdate, &GridModelController::endUpdate>;
+using SelectionUpdateLocker = GridUpdateGuard<GridModelController, &GridModelController::beginSelectionUpdate,
+    &GridModelController::endSelectionUpdate>;
 
 } // namespace Tavlon

@@ -7,8 +7,6 @@
 #include "gridupdateguard.h"
 #include "modelgroup.h"
 
-#include <QAbstractItemModel>
-
 namespace Tavlon {
 
 namespace {
@@ -170,9 +168,8 @@ void GridSummary::setGroupSummary(int groupingColumn, int column, int role, int 
 // that loads in chunks still holds back.
 void GridSummary::fetchAllRowsFor(int kind)
 {
-    QAbstractItemModel *model = m_controller ? m_controller->model() : nullptr;
-    if (kind != GridSummary::NoSummary && model && model->canFetchMore(m_controller->rootIndex()))
-        m_controller->reset();
+    if (kind != GridSummary::NoSummary && m_controller)
+        m_controller->resetIfRowsHeldBack();
 }
 
 void GridSummary::setGroupSummaryAll(int column, int role, int kind)

@@ -57,6 +57,13 @@ GridViewBasePrivate::GridViewBasePrivate() = default;
 
 GridViewBasePrivate::~GridViewBasePrivate() = default;
 
+void GridViewBasePrivate::addAutomaticColumn(int modelColumn)
+{
+    Q_Q(GridViewBase);
+    if (GridColumnBase *column = q->addColumn(modelColumn, QString()))
+        automaticColumns.insert(column);
+}
+
 void GridViewBasePrivate::controllerChanged()
 {
     Q_Q(GridViewBase);
@@ -404,8 +411,7 @@ void GridViewBase::setModel(QAbstractItemModel *model, const QModelIndex &parent
     if (createColumns) {
         const int count = model->columnCount(parent);
         for (int i = 0; i < count; ++i) {
-            if (GridColumnBase *column = addColumn(i, QString()))
-                d->automaticColumns.insert(column);
+            d->addAutomaticColumn(i);
         }
     }
     d->connectModelColumns(model);
@@ -566,8 +572,7 @@ void GridViewBasePrivate::followModelColumns(
 
     if (followsModelColumns) {
         for (int modelColumn : added) {
-            if (GridColumnBase *column = q->addColumn(modelColumn, QString()))
-                automaticColumns.insert(column);
+            addAutomaticColumn(modelColumn);
         }
         QVector<int> places;
         QList<GridColumnBase *> automatic;

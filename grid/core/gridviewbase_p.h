@@ -28,6 +28,8 @@ public:
     // For the options, whose settings change how the rows are laid out.
     void controllerChanged();
 
+    // A column made from the model, which follows the model's columns.
+    void addAutomaticColumn(int modelColumn);
     void connectModelColumns(QAbstractItemModel *model);
     QStringList modelColumnNames() const;
     void modelColumnsInserted(const QModelIndex &parent, int first, int last);

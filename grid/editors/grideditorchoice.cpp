@@ -10,7 +10,6 @@ namespace Tavlon {
 
 namespace {
 
-constexpr int CountSummary = GridSummary::Count;
 constexpr int AllSummaries
     = GridSummary::Sum | GridSummary::Minimum | GridSummary::Maximum | GridSummary::Count | GridSummary::Average;
 // Values with an order but no sum.
@@ -52,20 +51,20 @@ struct TypeRow
 };
 
 const TypeRow typeRows[] = {
-    {StringEditorType, &create<GridStringEditorRepository>, nullptr, CountSummary},
-    {MemoEditorType, servedByString, nullptr, CountSummary},
-    {BlobEditorType, servedByString, nullptr, CountSummary},
+    {StringEditorType, &create<GridStringEditorRepository>, nullptr, GridSummary::Count},
+    {MemoEditorType, servedByString, nullptr, GridSummary::Count},
+    {BlobEditorType, servedByString, nullptr, GridSummary::Count},
     {NumericEditorType, &create<GridNumericEditorRepository>, nullptr, AllSummaries},
     // A column made a check box on purpose keeps what its footer offered.
     {CheckBoxEditorType, &create<GridCheckBoxEditorRepository>, &fitCheckBox, KeepSummaries},
-    {ComboBoxEditorType, servedByString, nullptr, CountSummary},
-    {TableEditorType, servedByString, nullptr, CountSummary},
+    {ComboBoxEditorType, servedByString, nullptr, GridSummary::Count},
+    {TableEditorType, servedByString, nullptr, GridSummary::Count},
     {DateTimeEditorType, servedByString, nullptr, OrderSummaries},
     {TimeEditorType, servedByString, nullptr, AllSummaries},
     {DateEditorType, servedByString, nullptr, OrderSummaries},
-    {PictureEditorType, servedByString, nullptr, CountSummary},
-    {PictureComboBoxEditorType, servedByString, nullptr, CountSummary},
-    {DelegateAdapterEditorType, servedByString, nullptr, CountSummary},
+    {PictureEditorType, servedByString, nullptr, GridSummary::Count},
+    {PictureComboBoxEditorType, servedByString, nullptr, GridSummary::Count},
+    {DelegateAdapterEditorType, servedByString, nullptr, GridSummary::Count},
 };
 
 // Any type without a row, AutomaticEditorType included, is served as a string.
@@ -93,17 +92,17 @@ const ValueRow valueRows[] = {
     {QVariant::ULongLong, NumericEditorType, AllSummaries},
     {QVariant::Double, NumericEditorType, AllSummaries},
     {QVariant::Char, StringEditorType, OrderSummaries},
-    {QVariant::Map, ComboBoxEditorType, CountSummary},
-    {QVariant::List, ComboBoxEditorType, CountSummary},
-    {QVariant::StringList, ComboBoxEditorType, CountSummary},
-    {QVariant::String, StringEditorType, CountSummary},
+    {QVariant::Map, ComboBoxEditorType, GridSummary::Count},
+    {QVariant::List, ComboBoxEditorType, GridSummary::Count},
+    {QVariant::StringList, ComboBoxEditorType, GridSummary::Count},
+    {QVariant::String, StringEditorType, GridSummary::Count},
     {QVariant::Date, DateEditorType, OrderSummaries},
     {QVariant::Time, TimeEditorType, AllSummaries},
     {QVariant::DateTime, DateTimeEditorType, OrderSummaries},
-    {QVariant::Pixmap, PictureComboBoxEditorType, CountSummary},
-    {QVariant::Icon, PictureComboBoxEditorType, CountSummary},
-    {QVariant::Image, PictureComboBoxEditorType, CountSummary},
-    {QVariant::Bitmap, PictureComboBoxEditorType, CountSummary},
+    {QVariant::Pixmap, PictureComboBoxEditorType, GridSummary::Count},
+    {QVariant::Icon, PictureComboBoxEditorType, GridSummary::Count},
+    {QVariant::Image, PictureComboBoxEditorType, GridSummary::Count},
+    {QVariant::Bitmap, PictureComboBoxEditorType, GridSummary::Count},
 };
 
 } // namespace
@@ -127,7 +126,7 @@ GridEditorChoice GridEditorChoice::forValue(const QVariant &firstValue)
         if (row.valueType == type)
             return GridEditorChoice(row.editorType, row.summaryTypes);
     }
-    return GridEditorChoice(StringEditorType, CountSummary);
+    return GridEditorChoice(StringEditorType, GridSummary::Count);
 }
 
 GridEditorRepositoryBase *GridEditorChoice::createRepository(

@@ -272,11 +272,7 @@ void GridTableCellGraphic::paintEvent(QPainter *painter)
         m_editor->paint(painter, option);
     }
 
-    // An always-active editor embedded here may hold Qt's focus for the grid.
-    QWidget *focusWidget = QApplication::focusWidget();
-    const bool gridFocused = focusWidget
-        && (focusWidget == m_view->grid() || (widget() && (focusWidget == widget() || widget()->isAncestorOf(focusWidget))));
-    if ((option.state & QStyle::State_HasFocus) && gridFocused) {
+    if ((option.state & QStyle::State_HasFocus) && hasGridFocus()) {
         const GridEditorRepository *repository = m_editor ? m_editor->repository() : nullptr;
         const bool editorActive
             = !m_view->isEditing() || (repository && (repository->editorActivationPolicy() & GridEditorRepository::AlwaysActive));
@@ -286,6 +282,15 @@ void GridTableCellGraphic::paintEvent(QPainter *painter)
             drawFocusRect(painter, option.palette.color(role), clientRect());
         }
     }
+}
+
+// An always-active editor embedded here may hold Qt's focus for the grid.
+bool GridTableCellGraphic::hasGridFocus() const
+{
+    QWidget *focusWidget = QApplication::focusWidget();
+    return focusWidget
+        && (focusWidget == m_view->grid()
+            || (widget() && (focusWidget == widget() || widget()->isAncestorOf(focusWidget))));
 }
 
 void GridTableCellGraphic::repaint()

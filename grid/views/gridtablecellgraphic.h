@@ -78,6 +78,7 @@ public:
     static constexpr int FadeDuration = 200; // milliseconds
 
 private:
+    bool hasGridFocus() const;
     void openUpdate();
     void closeUpdate();
     void closeAllUpdates();

@@ -45,11 +45,6 @@ constexpr int MinimumColumnWidth = 20;
 constexpr int GroupIndent = 20;
 constexpr int MaximumColumnWidth = 10000;
 
-using ControllerUpdateLocker
-    = GridUpdateGuard<GridModelController, &GridModelController::beginUpdate, &GridModelController::endUpdate>;
-using SelectionUpdateLocker = GridUpdateGuard<GridModelController, &GridModelController::beginSelectionUpdate,
-    &GridModelController::endSelectionUpdate>;
-
 void showDataError(QWidget *parent, const QString &text)
 {
     QMessageBox::critical(parent, QStringLiteral("Data Error"), text, QMessageBox::Ok);
@@ -223,9 +218,18 @@ void GridTableViewPrivate::runLayoutPass(bool relayoutRows)
 void GridTableViewPrivate::clearEditingState()
 {
     editingRecord = QPersistentModelIndex();
-    editingRow = -1;
+    editing = false;
     editingColumn = -1;
     modified = false;
+}
+
+bool GridTableViewPrivate::dropLostEdit()
+{
+    Q_Q(GridTableView);
+    if (!editing || q->editingRow() != -1)
+        return false;
+    clearEditingState();
+    return true;
 }
 
 void GridTableViewPrivate::rememberFocus()
@@ -409,7 +413,7 @@ void GridTableView::setAddingNewRow(bool adding)
 bool GridTableView::isEditing()
 {
     Q_D(GridTableView);
-    return d->editingRow != -1;
+    return d->editing;
 }
 
 GridTableViewOptions *GridTableView::options() const
@@ -566,8 +570,7 @@ void GridTableView::controllerChanged()
     d->ownChangeSeen = false;
     // The model took the edited record away: the edit ends as if cancelled,
     // since there is nothing left to write to.
-    if (isEditing() && editingRow() == -1)
-        d->clearEditingState();
+    d->dropLostEdit();
     d->contentHeight = -1;
     if (d->engine)
         d->engine->clearRows();
@@ -1303,7 +1306,7 @@ bool GridTableView::ensureColumnVisible(GridColumnBase *column) const
 int GridTableView::editingRow() const
 {
     Q_D(const GridTableView);
-    if (d->editingRow == -1)
+    if (!d->editing)
         return -1;
     if (!d->editingRecord.isValid() || d->editingRecord.parent() != controller()->rootIndex())
         return -1;
@@ -1534,7 +1537,7 @@ bool GridTableView::startCellEditing(int rowIndex, int columnIndex, bool *starte
     if (!record.isValid())
         return false;
     d->editingRecord = record;
-    d->editingRow = row->modelRow();
+    d->editing = true;
     d->editingColumn = columnIndex;
     d->modified = false;
     QVariant value;
@@ -1562,7 +1565,7 @@ void GridTableView::startEditing()
 bool GridTableView::isCellModified() const
 {
     Q_D(const GridTableView);
-    if (d->editingRow == -1)
+    if (!d->editing)
         return false;
     if (d->modified)
         return true;
@@ -1590,10 +1593,8 @@ bool GridTableView::commitEditValue()
         }
     }
     // The model removed the record: the edit ends quietly, with nothing to write to.
-    if (editingRow() == -1) {
-        d->clearEditingState();
+    if (d->dropLostEdit())
         return true;
-    }
     auto *column = qobject_cast<GridTableColumn *>(this->column(d->editingColumn));
     GridEditorRepositoryBase *repository = column ? column->editorRepository() : nullptr;
     if (d->modified && repository && repository->isEnabled()) {

@@ -3,15 +3,9 @@
 #include "gridviewbase.h"
 #include "tvlexport.h"
 
-#include <QFont>
 #include <QList>
-#include <QPersistentModelIndex>
 #include <QVariant>
 
-#include <memory>
-
-class QStyle;
-class QStyleOptionHeader;
 
 namespace Tavlon {
 
@@ -19,7 +13,6 @@ class GridContextMenu;
 class GridEditorRepositoryBase;
 class GridFieldChooserColumnProviderImpl;
 class GridModelRow;
-class GridPersistentRowIndex;
 class GridSelectedCells;
 class GridTableCellGraphic;
 class GridTableColumn;

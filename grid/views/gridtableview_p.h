@@ -14,7 +14,11 @@
 
 #include <memory>
 
+class QStyle;
+
 namespace Tavlon {
+
+class GridPersistentRowIndex;
 
 class TVL_EXPORT GridTableViewPrivate : public GridViewBasePrivate
 {
@@ -53,6 +57,8 @@ public:
 
     void runLayoutPass(bool relayoutRows);
     void clearEditingState();
+    // Ends an open edit whose record the model took away; true when it did.
+    bool dropLostEdit();
     // What the focus stood on after the last focus move or controller change.
     void rememberFocus();
     bool hasFocusedRecordMoved() const;
@@ -68,7 +74,8 @@ public:
     int contentHeight = -1;
     GridContextMenu *contextMenu = nullptr; // owned
     GridVirtualTableEngine *engine = nullptr; // owned
-    int editingRow = -1;
+    // An edit is open; its row is the record's, wherever the model moved it.
+    bool editing = false;
     // Follows the record across the model's inserts, removes and moves.
     QPersistentModelIndex editingRecord;
     QPersistentModelIndex focusRecord;
