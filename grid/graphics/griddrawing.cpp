@@ -106,4 +106,18 @@ QPoint cursorPos()
     return QCursor::pos();
 }
 
+QPixmap makeMaskedPixmap(const QString &fileName)
+{
+    QPixmap pixmap(fileName);
+    if (!pixmap.isNull())
+        pixmap.setMask(pixmap.createMaskFromColor(Qt::magenta));
+    return pixmap;
+}
+
+QIcon makeMaskedIcon(const QString &fileName)
+{
+    const QPixmap pixmap = makeMaskedPixmap(fileName);
+    return pixmap.isNull() ? QIcon() : QIcon(pixmap);
+}
+
 } // namespace Tavlon

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 
+class QIcon;
 class QPainter;
 class QPixmap;
 class QString;
@@ -42,5 +43,10 @@ TVL_EXPORT QColor mixColorsCmyk(const QColor &a, const QColor &b);
 TVL_EXPORT void drawFocusRect(QPainter *painter, const QColor &color, const QRect &rect);
 
 TVL_EXPORT QPoint cursorPos();
+
+// The image file (usually a compiled-in resource) with its Qt::magenta
+// pixels transparent; null when the file cannot be read.
+TVL_EXPORT QPixmap makeMaskedPixmap(const QString &fileName);
+TVL_EXPORT QIcon makeMaskedIcon(const QString &fileName);
 
 } // namespace Tavlon

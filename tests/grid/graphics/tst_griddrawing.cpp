@@ -1,5 +1,8 @@
 #include "griddrawing.h"
 
+#include <QIcon>
+#include <QTemporaryDir>
+
 #include "imagetools.h"
 #include "testsupport.h"
 
@@ -60,6 +63,8 @@ private slots:
     void textBranches();
     void ampersandIsDrawnAsItStands_data();
     void ampersandIsDrawnAsItStands();
+    void maskedIconMakesMagentaTransparent();
+    void maskedIconOfAMissingFileIsNull();
 };
 
 void tst_GridDrawing::mulDiv_data()
@@ -247,4 +252,31 @@ void tst_GridDrawing::ampersandIsDrawnAsItStands()
 }
 
 TVL_TEST_MAIN(tst_GridDrawing)
+void tst_GridDrawing::maskedIconMakesMagentaTransparent()
+{
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    image.setPixel(0, 0, QColor(Qt::magenta).rgb());
+    image.setPixel(3, 1, QColor(Qt::magenta).rgb());
+    image.setPixel(1, 0, QColor(254, 0, 255).rgb()); // near magenta stays
+    QTemporaryDir dir;
+    const QString file = dir.filePath("masked.png");
+    QVERIFY(image.save(file));
+
+    const QIcon icon = Tavlon::makeMaskedIcon(file);
+    QVERIFY(!icon.isNull());
+    const QImage shown = icon.pixmap(QSize(4, 2)).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(shown.size(), QSize(4, 2));
+    QCOMPARE(qAlpha(shown.pixel(0, 0)), 0);
+    QCOMPARE(qAlpha(shown.pixel(3, 1)), 0);
+    QCOMPARE(shown.pixel(1, 0), QColor(254, 0, 255).rgba());
+    QCOMPARE(shown.pixel(2, 1), QColor(Qt::blue).rgba());
+}
+
+void tst_GridDrawing::maskedIconOfAMissingFileIsNull()
+{
+    QVERIFY(Tavlon::makeMaskedIcon(":/res/no-such-image.png").isNull());
+    QVERIFY(Tavlon::makeMaskedPixmap(QStringLiteral("/nonexistent/x.png")).isNull());
+}
+
 #include "tst_griddrawing.moc"
