@@ -3,6 +3,7 @@
 #include "productmodel.h"
 
 #include "TavlonGrid.h"
+#include "grideditorchoice.h"
 #include "gridnumericeditorrepository.h"
 
 #include <QApplication>
@@ -46,7 +47,7 @@ DemoWindow::DemoWindow(QWidget *parent)
     m_grid->setFocus();
 
     statusBar()->showMessage(tr("%n products", nullptr, m_model->rowCount()));
-    resize(900, 600);
+    resize(1180, 600);
 }
 
 DemoWindow::~DemoWindow() = default;
@@ -54,7 +55,7 @@ DemoWindow::~DemoWindow() = default;
 void DemoWindow::setUpColumns()
 {
     GridTableView *view = m_grid->view<GridTableView>();
-    const int widths[ProductModel::ColumnCount] = {70, 220, 110, 90, 80, 70, 120};
+    const int widths[ProductModel::ColumnCount] = {70, 200, 100, 90, 80, 70, 110, 70, 140, 170};
     for (int i = 0; i < view->columnCount(); ++i) {
         auto *column = qobject_cast<GridTableColumn *>(view->column(i));
         column->setWidth(widths[i]);
@@ -63,10 +64,14 @@ void DemoWindow::setUpColumns()
         if (i == ProductModel::InStock)
             column->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         // Typing into a text or number cell replaces its value, as in a spreadsheet.
-        if (i != ProductModel::InStock && i != ProductModel::Added)
+        if (i < ProductModel::InStock)
             if (GridEditorRepositoryBase *repository = column->editorRepository())
                 repository->setAutoSelect(true);
     }
+    // Notes span lines: they wrap in their cells and are edited as multi-line text.
+    auto *notes = qobject_cast<GridTableColumn *>(view->column(ProductModel::Notes));
+    notes->setEditorType(MemoEditorType);
+    notes->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Prices and quantities need wider ranges than a new number column allows.
     auto *price = qobject_cast<GridTableColumn *>(view->column(ProductModel::Price));
     if (auto *numbers = dynamic_cast<GridNumericEditorRepository *>(price->editorRepository()))

@@ -8,6 +8,9 @@ const char *const Adjectives[] = {"Compact", "Deluxe", "Classic", "Rugged", "Sil
     "Ultra", "Mini", "Heavy-duty"};
 const char *const Nouns[] = {"Drill", "Kettle", "Lamp", "Router", "Blender", "Speaker", "Backpack", "Monitor",
     "Keyboard", "Chair", "Tent", "Toaster", "Camera", "Jacket", "Thermos", "Scale"};
+// Some products carry a note; every fifth one a note of three lines.
+const char *const SampleNotes[] = {"", "Ships in two days", "", "Fragile\nKeep dry\nAssembly required", "Bestseller"};
+
 const char *const Categories[]
     = {"Tools", "Kitchen", "Lighting", "Networking", "Audio", "Outdoor", "Office", "Clothing", "Photo"};
 
@@ -35,6 +38,10 @@ ProductModel::ProductModel(int rows, QObject *parent)
         item.quantity = random.bounded(0, 400);
         item.inStock = item.quantity > 0 && random.bounded(10) > 0;
         item.added = first.addDays(random.bounded(1200));
+        // Derived from the row, so the list above stays what it was.
+        item.opens = QTime(7 + i % 4, (i % 4) * 15);
+        item.updated = QDateTime(item.added.addDays(i % 30), QTime(9 + i % 8, (i * 7) % 60));
+        item.notes = QLatin1String(SampleNotes[i % 5]);
         m_items.append(item);
     }
     m_nextCode = 10000 + rows;
@@ -70,6 +77,12 @@ QVariant ProductModel::data(const QModelIndex &index, int role) const
         return item.inStock;
     case Added:
         return item.added;
+    case Opens:
+        return item.opens;
+    case Updated:
+        return item.updated;
+    case Notes:
+        return item.notes;
     default:
         return QVariant();
     }
@@ -103,6 +116,23 @@ bool ProductModel::setData(const QModelIndex &index, const QVariant &value, int 
         item.added = date;
         break;
     }
+    case Opens: {
+        const QTime time = value.toTime();
+        if (!time.isValid())
+            return false;
+        item.opens = time;
+        break;
+    }
+    case Updated: {
+        const QDateTime dateTime = value.toDateTime();
+        if (!dateTime.isValid())
+            return false;
+        item.updated = dateTime;
+        break;
+    }
+    case Notes:
+        item.notes = value.toString();
+        break;
     default:
         return false;
     }
@@ -139,6 +169,12 @@ QVariant ProductModel::headerData(int section, Qt::Orientation orientation, int 
         return tr("In stock");
     case Added:
         return tr("Added");
+    case Opens:
+        return tr("Opens");
+    case Updated:
+        return tr("Updated");
+    case Notes:
+        return tr("Notes");
     default:
         return QVariant();
     }
@@ -156,6 +192,8 @@ bool ProductModel::insertRows(int row, int count, const QModelIndex &parent)
         item.quantity = 0;
         item.inStock = false;
         item.added = QDate::currentDate();
+        item.opens = QTime(9, 0);
+        item.updated = QDateTime::currentDateTime();
         m_items.insert(row + i, item);
     }
     endInsertRows();

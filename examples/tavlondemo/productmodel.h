@@ -1,17 +1,17 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QDate>
+#include <QDateTime>
 #include <QVector>
 
-// A product list for the demo: a few thousand rows of text, numbers, dates
-// and flags, editable in place.
+// A product list for the demo: a few thousand rows of text, numbers, dates,
+// times, flags and notes, editable in place.
 class ProductModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    enum Column { Code, Product, Category, Price, Quantity, InStock, Added, ColumnCount };
+    enum Column { Code, Product, Category, Price, Quantity, InStock, Added, Opens, Updated, Notes, ColumnCount };
 
     explicit ProductModel(int rows, QObject *parent = nullptr);
 
@@ -35,6 +35,9 @@ private:
         int quantity;
         bool inStock;
         QDate added;
+        QTime opens; // when the product's counter opens
+        QDateTime updated;
+        QString notes; // may span several lines
     };
     QVector<Item> m_items;
     int m_nextCode = 10000;

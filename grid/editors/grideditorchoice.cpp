@@ -1,6 +1,8 @@
 #include "grideditorchoice.h"
 
 #include "gridcheckboxeditorrepository.h"
+#include "griddatetimeeditorrepository.h"
+#include "gridmemoeditorrepository.h"
 #include "gridnumericeditorrepository.h"
 #include "gridstringeditorrepository.h"
 #include "gridsummary.h"
@@ -52,16 +54,16 @@ struct TypeRow
 
 const TypeRow typeRows[] = {
     {StringEditorType, &create<GridStringEditorRepository>, nullptr, GridSummary::Count},
-    {MemoEditorType, servedByString, nullptr, GridSummary::Count},
+    {MemoEditorType, &create<GridMemoEditorRepository>, nullptr, GridSummary::Count},
     {BlobEditorType, servedByString, nullptr, GridSummary::Count},
     {NumericEditorType, &create<GridNumericEditorRepository>, nullptr, AllSummaries},
     // A column made a check box on purpose keeps what its footer offered.
     {CheckBoxEditorType, &create<GridCheckBoxEditorRepository>, &fitCheckBox, KeepSummaries},
     {ComboBoxEditorType, servedByString, nullptr, GridSummary::Count},
     {TableEditorType, servedByString, nullptr, GridSummary::Count},
-    {DateTimeEditorType, servedByString, nullptr, OrderSummaries},
-    {TimeEditorType, servedByString, nullptr, AllSummaries},
-    {DateEditorType, servedByString, nullptr, OrderSummaries},
+    {DateTimeEditorType, &create<GridDateTimeEditorRepository>, nullptr, OrderSummaries},
+    {TimeEditorType, &create<GridTimeEditorRepository>, nullptr, AllSummaries},
+    {DateEditorType, &create<GridDateEditorRepository>, nullptr, OrderSummaries},
     {PictureEditorType, servedByString, nullptr, GridSummary::Count},
     {PictureComboBoxEditorType, servedByString, nullptr, GridSummary::Count},
     {DelegateAdapterEditorType, servedByString, nullptr, GridSummary::Count},

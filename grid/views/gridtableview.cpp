@@ -1540,6 +1540,7 @@ bool GridTableView::startCellEditing(int rowIndex, int columnIndex, bool *starte
     d->editing = true;
     d->editingColumn = columnIndex;
     d->modified = false;
+    d->editingCellStale = d->editingCell != nullptr;
     QVariant value;
     if (!column->dataBinding()->getValue(row, column->dataBinding()->editRole(), value)) {
         d->clearEditingState();

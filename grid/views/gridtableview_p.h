@@ -33,7 +33,11 @@ public:
 
     // The last value read from the editor, kept while its cell scrolls away.
     void setEditValue(const QVariant &value, bool modified);
-    void setEditingCell(GridTableCellGraphic *cell) { editingCell = cell; }
+    void setEditingCell(GridTableCellGraphic *cell)
+    {
+        editingCell = cell;
+        editingCellStale = false;
+    }
 
     // The scrolled band between the fixed columns of the header.
     void updateFixedBands(int leftWidth, int rightWidth);
@@ -87,6 +91,8 @@ public:
     QVariant editValue;
     bool modified = false;
     GridTableCellGraphic *editingCell = nullptr; // not owned; a cell of the engine's rows
+    // The editing cell still hosts an edit that ended; its value is not the present edit's.
+    bool editingCellStale = false;
     bool newRowAdding = false;
     bool newRowModified = false;
     int anchorColumn = -1;

@@ -113,7 +113,8 @@ GridTableVirtualRow *GridVirtualTableEngine::editedRow() const
 
 void GridVirtualTableEngine::saveEditorState(GridTableVirtualRow *row)
 {
-    if (!m_view->isEditing())
+    // An always-active editor left by the focus still shows the value of the edit that ended.
+    if (!m_view->isEditing() || GridTableViewPrivate::get(m_view)->editingCellStale)
         return;
     // The cell hosting the editor holds what was typed, even when the model
     // has moved the record to another row since the slot was bound.
@@ -396,7 +397,8 @@ void GridVirtualTableEngine::handOverEditor(GridTableVirtualRow *editRow, GridTa
         = editRow && m_view->isEditing() ? editRow->cellGraphic(m_view->editingColumn()) : nullptr;
     GridTableCellGraphic *current = m_view->editingCell();
     GridGraphicSite *site = m_view->grid();
-    if (target != current) {
+    // A cell that hosted an edit that ended is handed the new one afresh, also when it is the same cell.
+    if (target != current || GridTableViewPrivate::get(m_view)->editingCellStale) {
         if (current) {
             saveEditorState(nullptr);
             current->setWidget(nullptr);

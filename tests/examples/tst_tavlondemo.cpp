@@ -17,7 +17,10 @@
 #include "gridtablevirtualrow.h"
 #include "gridvirtualtableengine.h"
 
+#include <QDateEdit>
+#include <QIdentityProxyModel>
 #include <QStatusBar>
+#include <QTextEdit>
 
 using namespace Tavlon;
 
@@ -27,6 +30,19 @@ QPoint centerOf(const GridGraphicPrimitive *primitive)
 {
     return primitive->mapPointToSite(QPoint(primitive->width() / 2, primitive->height() / 2));
 }
+
+// Passes everything on to the application's model and keeps what the grid writes.
+class RecordingProxy : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override
+    {
+        written.append(value);
+        return QIdentityProxyModel::setData(index, value, role);
+    }
+    QVariantList written;
+};
 
 } // namespace
 
@@ -41,6 +57,9 @@ private slots:
     void typingReplacesTheValue_data();
     void typingReplacesTheValue();
     void scrollingTheGridMovesItsPixels();
+    void dateCellOpensWithTheFocusAndStaysOpen();
+    void changedDateReachesTheModelAsADateTime();
+    void notesMakeTheirRowsTallerAndEditInATextEdit();
 
 private:
     GridTableView *view() const { return m_window->grid()->view<GridTableView>(); }
@@ -252,6 +271,80 @@ void tst_TavlonDemo::scrollingTheGridMovesItsPixels()
         QCOMPARE(root()->verticalScrollBar()->value(), row * unit);
         QVERIFY2(shownGrid() == freshGrid(), qPrintable(QStringLiteral("after scrolling to row %1").arg(row)));
     }
+}
+
+// The date column opens its editor as soon as a cell of it has the focus,
+// and Return and Escape leave it open.
+void tst_TavlonDemo::dateCellOpensWithTheFocusAndStaysOpen()
+{
+    QVERIFY(!view()->isEditing());
+    click(cell(1, ProductModel::Added));
+    QVERIFY(view()->isEditing());
+    auto *edit = qobject_cast<QDateEdit *>(view()->editingCell()->widget());
+    QVERIFY(edit);
+    QCOMPARE(edit->date(), value(modelRowAt(1), ProductModel::Added).toDate());
+    key(Qt::Key_Return);
+    QVERIFY(view()->isEditing());
+    QCOMPARE(view()->editingCell()->widget(), edit);
+    key(Qt::Key_Escape);
+    QVERIFY(view()->isEditing());
+    QCOMPARE(view()->editingCell()->widget(), edit);
+}
+
+void tst_TavlonDemo::changedDateReachesTheModelAsADateTime()
+{
+    // The same products seen through a proxy, which shows what reaches the model.
+    auto *proxy = new RecordingProxy(m_window);
+    QAbstractItemModel *products = model();
+    proxy->setSourceModel(products);
+    view()->setModel(proxy);
+    m_window->grid()->setFocus();
+
+    const int edited = modelRowAt(1);
+    const QDate before = value(edited, ProductModel::Added).toDate();
+    click(cell(1, ProductModel::Added));
+    auto *edit = qobject_cast<QDateEdit *>(view()->editingCell()->widget());
+    QVERIFY(edit);
+    key(Qt::Key_Up);
+    const QDate changed = edit->date();
+    QVERIFY(changed != before);
+    click(cell(2, ProductModel::Product));
+    QCOMPARE(proxy->written.size(), 1);
+    QCOMPARE(proxy->written.first().type(), QVariant::DateTime);
+    QCOMPARE(proxy->written.first().toDateTime().date(), changed);
+    QCOMPARE(products->data(products->index(edited, ProductModel::Added)), QVariant(changed));
+}
+
+void tst_TavlonDemo::notesMakeTheirRowsTallerAndEditInATextEdit()
+{
+    int oneLine = -1;
+    int threeLines = -1;
+    for (int i = 0; i < 10 && (oneLine < 0 || threeLines < 0); ++i) {
+        const QString note = value(modelRowAt(i), ProductModel::Notes).toString();
+        if (note.count(QLatin1Char('\n')) == 2)
+            threeLines = i;
+        else if (!note.isEmpty() && !note.contains(QLatin1Char('\n')))
+            oneLine = i;
+    }
+    QVERIFY(oneLine >= 0 && threeLines >= 0);
+    QCOMPARE(cell(threeLines, ProductModel::Notes)->height(), cell(oneLine, ProductModel::Notes)->height());
+
+    view()->options()->setRowAutoHeight(true);
+    view()->updateLayout(true);
+    QApplication::processEvents();
+    QVERIFY2(cell(threeLines, ProductModel::Notes)->height() > cell(oneLine, ProductModel::Notes)->height(),
+        qPrintable(QStringLiteral("%1 / %2")
+                       .arg(cell(threeLines, ProductModel::Notes)->height())
+                       .arg(cell(oneLine, ProductModel::Notes)->height())));
+
+    // Not editing, the cell paints its text; a double click embeds the text edit.
+    QVERIFY(!cell(threeLines, ProductModel::Notes)->widget());
+    QTest::mouseDClick(
+        m_window->grid(), Qt::LeftButton, Qt::NoModifier, centerOf(cell(threeLines, ProductModel::Notes)));
+    QVERIFY(view()->isEditing());
+    auto *edit = qobject_cast<QTextEdit *>(view()->editingCell()->widget());
+    QVERIFY(edit);
+    QCOMPARE(edit->toPlainText(), value(modelRowAt(threeLines), ProductModel::Notes).toString());
 }
 
 TVL_TEST_MAIN(tst_TavlonDemo)

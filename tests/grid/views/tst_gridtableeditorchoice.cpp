@@ -4,9 +4,11 @@
 
 #include "grid.h"
 #include "gridcheckboxeditorrepository.h"
+#include "griddatetimeeditorrepository.h"
 #include "grideditor.h"
 #include "grideditorchoice.h"
 #include "gridmodelcontroller.h"
+#include "gridmemoeditorrepository.h"
 #include "gridmodelrow.h"
 #include "gridnumericeditorrepository.h"
 #include "gridstringeditorrepository.h"
@@ -28,10 +30,19 @@ using namespace Tavlon;
 
 namespace {
 
-enum Kind { StringKind, NumericKind, CheckBoxKind };
+enum Kind { StringKind, NumericKind, CheckBoxKind, MemoKind, DateTimeKind, DateKind, TimeKind };
 
 Kind kindOf(GridEditorRepositoryBase *repository)
 {
+    if (dynamic_cast<GridMemoEditorRepository *>(repository))
+        return MemoKind;
+    // The date and time repositories are date-time repositories too.
+    if (dynamic_cast<GridDateEditorRepository *>(repository))
+        return DateKind;
+    if (dynamic_cast<GridTimeEditorRepository *>(repository))
+        return TimeKind;
+    if (dynamic_cast<GridDateTimeEditorRepository *>(repository))
+        return DateTimeKind;
     if (dynamic_cast<GridCheckBoxEditorRepository *>(repository))
         return CheckBoxKind;
     if (dynamic_cast<GridNumericEditorRepository *>(repository))
@@ -96,9 +107,9 @@ void tst_GridTableEditorChoice::automaticChoice_data()
     QTest::newRow("QStringList") << QVariant(QStringList {"a", "b"}) << StringKind << 8;
     QTest::newRow("QVariantList") << QVariant(QVariantList {1, 2}) << StringKind << 8;
     QTest::newRow("QVariantMap") << QVariant(QVariantMap {{"a", 1}}) << StringKind << 8;
-    QTest::newRow("QDate") << QVariant(QDate(2020, 1, 2)) << StringKind << 14;
-    QTest::newRow("QTime") << QVariant(QTime(10, 11)) << StringKind << 31;
-    QTest::newRow("QDateTime") << QVariant(QDateTime(QDate(2020, 1, 2), QTime(3, 4))) << StringKind << 14;
+    QTest::newRow("QDate") << QVariant(QDate(2020, 1, 2)) << DateKind << 14;
+    QTest::newRow("QTime") << QVariant(QTime(10, 11)) << TimeKind << 31;
+    QTest::newRow("QDateTime") << QVariant(QDateTime(QDate(2020, 1, 2), QTime(3, 4))) << DateTimeKind << 14;
     QPixmap pixmap(4, 4);
     pixmap.fill(Qt::red);
     QTest::newRow("QPixmap") << QVariant(pixmap) << StringKind << 8;
@@ -132,14 +143,14 @@ void tst_GridTableEditorChoice::explicitTypes_data()
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("summaries");
     QTest::newRow("1 string") << int(StringEditorType) << StringKind << 8;
-    QTest::newRow("2 memo") << int(MemoEditorType) << StringKind << 8;
+    QTest::newRow("2 memo") << int(MemoEditorType) << MemoKind << 8;
     QTest::newRow("3 blob") << int(BlobEditorType) << StringKind << 8;
     QTest::newRow("4 numeric") << int(NumericEditorType) << NumericKind << 31;
     QTest::newRow("6 combo box") << int(ComboBoxEditorType) << StringKind << 8;
     QTest::newRow("7 table") << int(TableEditorType) << StringKind << 8;
-    QTest::newRow("8 date-time") << int(DateTimeEditorType) << StringKind << 14;
-    QTest::newRow("9 time") << int(TimeEditorType) << StringKind << 31;
-    QTest::newRow("10 date") << int(DateEditorType) << StringKind << 14;
+    QTest::newRow("8 date-time") << int(DateTimeEditorType) << DateTimeKind << 14;
+    QTest::newRow("9 time") << int(TimeEditorType) << TimeKind << 31;
+    QTest::newRow("10 date") << int(DateEditorType) << DateKind << 14;
     QTest::newRow("11 picture") << int(PictureEditorType) << StringKind << 8;
     QTest::newRow("12 picture combo box") << int(PictureComboBoxEditorType) << StringKind << 8;
     QTest::newRow("13 delegate") << int(DelegateAdapterEditorType) << StringKind << 8;
@@ -246,6 +257,13 @@ void tst_GridTableEditorChoice::columnAlignmentReplacesTheKindsDefault()
     // The view keeps them equal afterwards.
     f.column()->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QCOMPARE(repository->alignment(), Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+
+    // So is a memo column, centred both ways when made on its own.
+    f.column()->setEditorType(MemoEditorType);
+    GridEditorRepositoryBase *memo = f.column()->editorRepository();
+    QCOMPARE(kindOf(memo), MemoKind);
+    QCOMPARE(memo->alignment(), Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    QCOMPARE(GridMemoEditorRepository(f.view).alignment(), Qt::Alignment(Qt::AlignHCenter | Qt::AlignVCenter));
 }
 
 void tst_GridTableEditorChoice::emptyModelChoiceIsMadeAgainOnceARowExists()
