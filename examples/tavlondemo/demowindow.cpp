@@ -5,6 +5,8 @@
 #include "TavlonGrid.h"
 #include "grideditorchoice.h"
 #include "gridnumericeditorrepository.h"
+#include "gridsummary.h"
+#include "gridupdateguard.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -55,7 +57,7 @@ DemoWindow::~DemoWindow() = default;
 void DemoWindow::setUpColumns()
 {
     GridTableView *view = m_grid->view<GridTableView>();
-    const int widths[ProductModel::ColumnCount] = {70, 200, 100, 90, 80, 70, 110, 70, 140, 170};
+    const int widths[ProductModel::ColumnCount] = {70, 185, 100, 150, 80, 70, 110, 70, 140, 170};
     for (int i = 0; i < view->columnCount(); ++i) {
         auto *column = qobject_cast<GridTableColumn *>(view->column(i));
         column->setWidth(widths[i]);
@@ -83,6 +85,16 @@ void DemoWindow::setUpColumns()
     }
     // Most expensive first.
     price->setSortOrder(GridSortEntry::Descending);
+
+    // The total value and the number of products under the rows, and each group's total.
+    view->options()->setFooterVisible(true);
+    view->options()->setGroupFootersVisible(true);
+    GridSummary *summary = view->controller()->summary();
+    // Calculated once, for the three.
+    GridUpdateGuard<GridSummary, &GridSummary::beginUpdate, &GridSummary::endUpdate> update(summary);
+    summary->setFooterSummary(ProductModel::Price, Qt::DisplayRole, GridSummary::Sum);
+    summary->setFooterSummary(ProductModel::Product, Qt::DisplayRole, GridSummary::Count);
+    summary->setGroupSummaryAll(ProductModel::Price, Qt::DisplayRole, GridSummary::Sum);
 }
 
 void DemoWindow::showFocusedRow()

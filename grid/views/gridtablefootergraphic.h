@@ -3,6 +3,9 @@
 #include "gridfooterpanelgraphic.h"
 #include "tvlexport.h"
 
+class QPalette;
+class QWidget;
+
 namespace Tavlon {
 
 class GridTableFooterSummaryGraphic;
@@ -21,6 +24,10 @@ public:
     void applyOptions() override;
     // The summary row fills the footer right of the quick button.
     virtual void layoutSummary();
+    void paintEvent(QPainter *painter) override;
+
+    // The menu-bar panel that footers and group footers show behind their cells.
+    static void paintSummaryPanel(QPainter *painter, const QPalette &palette, const QRect &rect, QWidget *widget);
 
 private:
     GridTableView *m_view; // not owned

@@ -19,6 +19,8 @@ public:
     // The indent of the row the footer closes.
     int indentWidth() const override;
 
+    void paintEvent(QPainter *painter) override;
+
 private:
     GridTableVirtualRow *m_row; // not owned; owns this graphic
 };

@@ -16,19 +16,23 @@
 #include "gridrowindexlist.h"
 #include "gridrowsgraphic.h"
 #include "gridsectionpainting.h"
+#include "gridsummary.h"
 #include "gridtablecellgraphic.h"
 #include "gridtablecolumn.h"
 #include "gridtablecolumnbase_p.h"
 #include "gridtablecolumngraphic.h"
 #include "gridtablefootergraphic.h"
 #include "gridtablefootersummarygraphic.h"
+#include "gridtablegroupsummarygraphic.h"
 #include "gridtableheadergraphic.h"
+#include "gridtablesummarycellgraphic.h"
 #include "gridtableviewfixeddecorgraphic.h"
 #include "gridtableviewgraphic.h"
 #include "gridtableviewoptions.h"
 #include "gridtablevirtualrow.h"
 #include "gridvirtualtableengine.h"
 #include "modeldatabinding.h"
+#include "summarygrouptexteventargs.h"
 
 #include <QAbstractItemModel>
 #include <QMessageBox>
@@ -461,6 +465,8 @@ void GridTableView::createGraphics()
     root->setFixedVertical(d->fixedDecor, true);
     fieldChooserWindow()->addProvider(d->provider);
     d->contentHeight = -1;
+    // Summary cells read their values when they paint.
+    connect(controller()->summary(), &GridSummary::calculated, this, [d] { d->updateSummaryCells(); });
 }
 
 void GridTableView::createContextMenu()
@@ -1913,6 +1919,74 @@ GridEditorRepositoryBase *GridTableView::createEditorRepository(GridTableColumn 
     repository->setEditable(flags & Qt::ItemIsEditable);
     repository->setAlignment(column->textAlignment());
     return repository;
+}
+
+// Summaries
+
+void GridTableViewPrivate::raiseSummaryFooterTextChanging(SummaryTextEventArgs *args)
+{
+    Q_Q(GridTableView);
+    emit q->summaryFooterTextChanging(q, args);
+}
+
+void GridTableViewPrivate::raiseSummaryGroupTextChanging(SummaryGroupTextEventArgs *args)
+{
+    Q_Q(GridTableView);
+    emit q->summaryGroupTextChanging(q, args);
+}
+
+void GridTableViewPrivate::updateSummaryCells()
+{
+    Q_Q(GridTableView);
+    if (GridTableFooterGraphic *footer = q->tableFooterGraphic())
+        footer->update();
+    if (!engine)
+        return;
+    for (int i = 0; i < engine->itemCount(); ++i) {
+        GridTableVirtualRow *row = engine->itemRow(i);
+        if (row && row->type() == GridTableVirtualRow::GroupFooter)
+            row->groupFooter()->update();
+    }
+}
+
+void GridTableViewPrivate::setSummaryKind(GridTableSummaryCellGraphic *cell, int kind)
+{
+    Q_Q(GridTableView);
+    GridModelController *controller = q->controller();
+    if (!cell || !controller)
+        return;
+    GridUpdateGuard<GridSummary, &GridSummary::beginUpdate, &GridSummary::endUpdate> update(controller->summary());
+    cell->setSummaryKind(kind);
+}
+
+void GridTableView::setSummarySum(GridTableSummaryCellGraphic *cell)
+{
+    d_func()->setSummaryKind(cell, GridSummary::Sum);
+}
+
+void GridTableView::setSummaryMin(GridTableSummaryCellGraphic *cell)
+{
+    d_func()->setSummaryKind(cell, GridSummary::Minimum);
+}
+
+void GridTableView::setSummaryMax(GridTableSummaryCellGraphic *cell)
+{
+    d_func()->setSummaryKind(cell, GridSummary::Maximum);
+}
+
+void GridTableView::setSummaryCount(GridTableSummaryCellGraphic *cell)
+{
+    d_func()->setSummaryKind(cell, GridSummary::Count);
+}
+
+void GridTableView::setSummaryAverage(GridTableSummaryCellGraphic *cell)
+{
+    d_func()->setSummaryKind(cell, GridSummary::Average);
+}
+
+void GridTableView::setSummaryNone(GridTableSummaryCellGraphic *cell)
+{
+    d_func()->setSummaryKind(cell, GridSummary::NoSummary);
 }
 
 } // namespace Tavlon

@@ -19,6 +19,7 @@ class GridTableColumn;
 class GridTableColumnBase;
 class GridTableFooterGraphic;
 class GridTableHeaderGraphic;
+class GridTableSummaryCellGraphic;
 class GridTableViewFixedDecorGraphic;
 class GridTableViewGraphic;
 class GridTableViewOptions;
@@ -210,6 +211,15 @@ public:
     bool saveLayout(QXmlStreamWriter &writer) override;
     bool loadLayout(QXmlStreamReader &reader) override;
     int columnRowHeight(GridColumnBase *column) override;
+
+    // The summary menu's choices for the column of a footer or group-footer
+    // cell; each recalculates the summaries once. A null cell does nothing.
+    void setSummarySum(GridTableSummaryCellGraphic *cell);
+    void setSummaryMin(GridTableSummaryCellGraphic *cell);
+    void setSummaryMax(GridTableSummaryCellGraphic *cell);
+    void setSummaryCount(GridTableSummaryCellGraphic *cell);
+    void setSummaryAverage(GridTableSummaryCellGraphic *cell);
+    void setSummaryNone(GridTableSummaryCellGraphic *cell);
 
 public slots:
     void expandAll();

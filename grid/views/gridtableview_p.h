@@ -71,6 +71,13 @@ public:
     int newRowModelRow() const;
     // The height of one header row for the options font.
     int headerSectionHeight() const;
+    // The summary cells pass their texts through the view's signals.
+    void raiseSummaryFooterTextChanging(SummaryTextEventArgs *args);
+    void raiseSummaryGroupTextChanging(SummaryGroupTextEventArgs *args);
+    // Repaints the footer and the shown group footers.
+    void updateSummaryCells();
+    // Inside one update of the controller's summary.
+    void setSummaryKind(GridTableSummaryCellGraphic *cell, int kind);
 
     QList<GridTableColumn *> groupedColumns; // not owned; the view's columns
     GridFieldChooserColumnProviderImpl *provider = nullptr; // owned

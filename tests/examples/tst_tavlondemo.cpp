@@ -12,6 +12,10 @@
 #include "TavlonGrid.h"
 #include "gridmodelcontroller.h"
 #include "gridmodelrow.h"
+#include "gridsummary.h"
+#include "gridtablefootergraphic.h"
+#include "gridtablefootersummarygraphic.h"
+#include "gridtablesummarycellgraphic.h"
 #include "gridtablecellgraphic.h"
 #include "gridtablecolumngraphic.h"
 #include "gridtablevirtualrow.h"
@@ -19,6 +23,7 @@
 
 #include <QDateEdit>
 #include <QIdentityProxyModel>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTextEdit>
 
@@ -60,6 +65,7 @@ private slots:
     void dateCellOpensWithTheFocusAndStaysOpen();
     void changedDateReachesTheModelAsADateTime();
     void notesMakeTheirRowsTallerAndEditInATextEdit();
+    void averageFromTheFooterMenu();
 
 private:
     GridTableView *view() const { return m_window->grid()->view<GridTableView>(); }
@@ -345,6 +351,59 @@ void tst_TavlonDemo::notesMakeTheirRowsTallerAndEditInATextEdit()
     auto *edit = qobject_cast<QTextEdit *>(view()->editingCell()->widget());
     QVERIFY(edit);
     QCOMPARE(edit->toPlainText(), value(modelRowAt(threeLines), ProductModel::Notes).toString());
+}
+
+// A right click on the price total with real mouse events, "Average" chosen
+// in the menu: the footer shows the average, on the screen too.
+void tst_TavlonDemo::averageFromTheFooterMenu()
+{
+    GridTableSummaryCellGraphic *cell
+        = view()->tableFooterGraphic()->summaryGraphic()->cell(column(ProductModel::Price));
+    QVERIFY(cell);
+    QVERIFY(cell->isVisible());
+    QVERIFY2(cell->text().startsWith(QLatin1String("SUM=")), qPrintable(cell->text()));
+    const QRect shown(cell->mapPointToSite(QPoint(0, 0)), cell->geometry().size());
+    QVERIFY(QRect(QPoint(0, 0), m_window->grid()->size()).contains(shown));
+    const QImage before = shownGrid().copy(shown);
+
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            offered << action->text();
+            if (action->text() == QLatin1String("Average"))
+                menu->setActiveAction(action);
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    // Through the window system: the platform's right press makes the context-menu event.
+    QWindow *window = m_window->grid()->windowHandle();
+    QPoint pos = centerOf(cell);
+    if (!window) {
+        window = m_window->windowHandle();
+        pos = m_window->grid()->mapTo(m_window, pos);
+    }
+    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, pos);
+    QCOMPARE(offered, QStringList({QStringLiteral("Sum"), QStringLiteral("Min"), QStringLiteral("Max"),
+                          QStringLiteral("Count"), QStringLiteral("Average"), QStringLiteral("None")}));
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+
+    GridSummary *summary = view()->controller()->summary();
+    int kind = -1;
+    for (int i = 0; i < summary->footerDefinitionCount(); ++i) {
+        if (summary->footerDefinition(i).column() == ProductModel::Price)
+            kind = summary->footerDefinition(i).kind();
+    }
+    QCOMPARE(kind, int(GridSummary::Average));
+    QTRY_VERIFY2(cell->text().startsWith(QLatin1String("AVG=")), qPrintable(cell->text()));
+    // The window repainted the cell by itself: it shows what a fresh paint shows, not the sum.
+    QTRY_VERIFY(shownGrid().copy(shown) != before);
+    QCOMPARE(shownGrid().copy(shown), freshGrid().copy(shown));
+    QVERIFY(cell->text().startsWith(QLatin1String("AVG=")));
 }
 
 TVL_TEST_MAIN(tst_TavlonDemo)
