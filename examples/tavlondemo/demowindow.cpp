@@ -4,6 +4,7 @@
 
 #include "TavlonGrid.h"
 #include "grideditorchoice.h"
+#include "gridmodelrow.h"
 #include "gridnumericeditorrepository.h"
 #include "gridsummary.h"
 #include "gridupdateguard.h"
@@ -52,12 +53,19 @@ DemoWindow::DemoWindow(QWidget *parent)
     resize(1180, 600);
 }
 
-DemoWindow::~DemoWindow() = default;
+DemoWindow::~DemoWindow()
+{
+    // The view ungroups its columns as it is destroyed, after this window has stopped being one.
+    GridTableView *view = m_grid->view<GridTableView>();
+    disconnect(view, nullptr, this, nullptr);
+    disconnect(view->controller(), nullptr, this, nullptr);
+}
 
 void DemoWindow::setUpColumns()
 {
     GridTableView *view = m_grid->view<GridTableView>();
-    const int widths[ProductModel::ColumnCount] = {70, 185, 100, 150, 80, 70, 110, 70, 140, 170};
+    // The first column also carries the group indent.
+    const int widths[ProductModel::ColumnCount] = {90, 185, 100, 150, 80, 70, 110, 70, 140, 170};
     for (int i = 0; i < view->columnCount(); ++i) {
         auto *column = qobject_cast<GridTableColumn *>(view->column(i));
         column->setWidth(widths[i]);
@@ -95,6 +103,10 @@ void DemoWindow::setUpColumns()
     summary->setFooterSummary(ProductModel::Price, Qt::DisplayRole, GridSummary::Sum);
     summary->setFooterSummary(ProductModel::Product, Qt::DisplayRole, GridSummary::Count);
     summary->setGroupSummaryAll(ProductModel::Price, Qt::DisplayRole, GridSummary::Sum);
+    // Products by category; the first category opens, the others show their group rows.
+    qobject_cast<GridTableColumn *>(view->column(ProductModel::Category))->setGroupIndex(0);
+    if (GridModelRow *first = view->controller()->row(0))
+        first->setExpanded(true);
 }
 
 void DemoWindow::showFocusedRow()

@@ -1,11 +1,13 @@
 #include "gridtabledatarowgraphic.h"
 
 #include "grid.h"
+#include "griddrawing.h"
 #include "gridmodelcontroller.h"
 #include "gridtablecellgraphic.h"
 #include "gridtablecolumn.h"
 #include "gridtablecolumngraphic.h"
 #include "gridtableheadergraphic.h"
+#include "gridtablerowdecoration_p.h"
 #include "gridtableview.h"
 #include "gridtableviewoptions.h"
 #include "gridtablevirtualrow.h"
@@ -13,6 +15,7 @@
 
 #include <QListView>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QStyleOptionViewItem>
 
@@ -20,19 +23,38 @@ namespace Tavlon {
 
 namespace {
 
-// The style draws the focused-row panel for an item view; one list view
-// serves every grid and lives while any data row does.
 QPointer<QListView> s_panelWidget;
 int s_panelUsers = 0;
 
-QListView *panelWidget()
+} // namespace
+
+void GridTableRowPanel::acquire()
+{
+    ++s_panelUsers;
+}
+
+void GridTableRowPanel::release()
+{
+    if (--s_panelUsers == 0)
+        delete s_panelWidget.data();
+}
+
+QListView *GridTableRowPanel::widget()
 {
     if (!s_panelWidget)
         s_panelWidget = new QListView;
     return s_panelWidget;
 }
 
-} // namespace
+QPixmap cachedMaskedPixmap(const QString &fileName)
+{
+    QPixmap pixmap;
+    if (!QPixmapCache::find(fileName, &pixmap)) {
+        pixmap = makeMaskedPixmap(fileName);
+        QPixmapCache::insert(fileName, pixmap);
+    }
+    return pixmap;
+}
 
 GridTableDataRowGraphic::GridTableDataRowGraphic(GridTableVirtualRow *row, GridGraphicPrimitive *parent)
     : GridScrollableGraphicPrimitive(parent->site(), parent, QRect())
@@ -40,7 +62,7 @@ GridTableDataRowGraphic::GridTableDataRowGraphic(GridTableVirtualRow *row, GridG
 {
     setLayer(5);
     setScrollBarsPolicy(Never);
-    ++s_panelUsers;
+    GridTableRowPanel::acquire();
 }
 
 GridTableDataRowGraphic::~GridTableDataRowGraphic()
@@ -48,8 +70,7 @@ GridTableDataRowGraphic::~GridTableDataRowGraphic()
     const auto cells = m_cells;
     m_cells.clear();
     qDeleteAll(cells);
-    if (--s_panelUsers == 0)
-        delete s_panelWidget.data();
+    GridTableRowPanel::release();
 }
 
 void GridTableDataRowGraphic::addCell(GridColumnBase *column)
@@ -205,7 +226,7 @@ void GridTableDataRowGraphic::paintEvent(QPainter *painter)
             option.state |= QStyle::State_MouseOver;
         option.palette = options->cellPalette();
         option.showDecorationSelected = true;
-        grid->style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, panelWidget());
+        grid->style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, GridTableRowPanel::widget());
     }
 }
 

@@ -197,6 +197,7 @@ void GridTableVirtualRow::layout()
         m_groupRow->setGeometry(rect);
         m_groupRow->setVisible(true);
         m_groupRow->applyBorders();
+        m_groupRow->readRow();
         applyIndentFixing(m_groupRow);
         break;
     }
@@ -220,6 +221,7 @@ void GridTableVirtualRow::layout()
     if (indent > 0) {
         m_groupIndent->setGeometry(QRect(r.left(), r.top(), indent, r.height()));
         m_groupIndent->setVisible(true);
+        m_groupIndent->readRow();
         applyIndentFixing(m_groupIndent);
     } else {
         m_groupIndent->setVisible(false);

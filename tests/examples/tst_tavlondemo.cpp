@@ -18,8 +18,10 @@
 #include "gridtablesummarycellgraphic.h"
 #include "gridtablecellgraphic.h"
 #include "gridtablecolumngraphic.h"
+#include "gridtablegrouprowgraphic.h"
 #include "gridtablevirtualrow.h"
 #include "gridvirtualtableengine.h"
+#include "modelgroup.h"
 
 #include <QDateEdit>
 #include <QIdentityProxyModel>
@@ -66,6 +68,7 @@ private slots:
     void changedDateReachesTheModelAsADateTime();
     void notesMakeTheirRowsTallerAndEditInATextEdit();
     void averageFromTheFooterMenu();
+    void branchButtonCollapsesAndExpandsAGroup();
 
 private:
     GridTableView *view() const { return m_window->grid()->view<GridTableView>(); }
@@ -135,6 +138,8 @@ void tst_TavlonDemo::cleanup()
 
 void tst_TavlonDemo::sortEditAndAddThroughTheGrid()
 {
+    // The view rows below count data rows only.
+    view()->ungroupAll();
     QCOMPARE(model()->rowCount(), 5000);
     QCOMPARE(column(ProductModel::Price)->sortOrder(), int(GridSortEntry::Descending));
 
@@ -404,6 +409,44 @@ void tst_TavlonDemo::averageFromTheFooterMenu()
     QTRY_VERIFY(shownGrid().copy(shown) != before);
     QCOMPARE(shownGrid().copy(shown), freshGrid().copy(shown));
     QVERIFY(cell->text().startsWith(QLatin1String("AVG=")));
+}
+
+// The example opens grouped by category with the first group open; its
+// expand button closes and opens it again.
+void tst_TavlonDemo::branchButtonCollapsesAndExpandsAGroup()
+{
+    QCOMPARE(view()->groupColumnCount(), 1);
+    QCOMPARE(view()->groupColumn(0), column(ProductModel::Category));
+    GridModelController *controller = view()->controller();
+    QVERIFY(controller->row(0)->isGroupRow());
+    QVERIFY(controller->row(0)->isExpanded());
+    QVERIFY(!controller->row(1)->isGroupRow());
+    const int groups = controller->groupCount();
+    QVERIFY(groups > 1);
+    QCOMPARE(view()->rowCount(), groups + controller->group(0)->last() - controller->group(0)->first() + 1);
+
+    auto groupRow = [this]() {
+        GridTableVirtualRow *slot
+            = view()->engine()->findRow(view()->controller()->row(0), GridTableVirtualRow::GroupRow);
+        return slot ? slot->groupRow() : nullptr;
+    };
+    QVERIFY(groupRow());
+    click(groupRow()->branchButton());
+    QVERIFY(!controller->row(0)->isExpanded());
+    QCOMPARE(view()->rowCount(), groups);
+    // Every row is a group row now, each shown by a group row slot.
+    QVERIFY(controller->row(1)->isGroupRow());
+    QVERIFY(view()->engine()->findRow(controller->row(1), GridTableVirtualRow::GroupRow));
+    QApplication::processEvents();
+    QVERIFY(shownGrid() == freshGrid());
+
+    click(groupRow()->branchButton());
+    QVERIFY(controller->row(0)->isExpanded());
+    QVERIFY(!controller->row(1)->isGroupRow());
+    QVERIFY(cell(1, ProductModel::Product));
+    QCOMPARE(value(modelRowAt(1), ProductModel::Category), value(modelRowAt(2), ProductModel::Category));
+    QApplication::processEvents();
+    QVERIFY(shownGrid() == freshGrid());
 }
 
 TVL_TEST_MAIN(tst_TavlonDemo)
