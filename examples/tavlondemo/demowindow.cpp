@@ -8,6 +8,7 @@
 #include "gridnumericeditorrepository.h"
 #include "gridsummary.h"
 #include "gridupdateguard.h"
+#include "modeldatabinding.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -50,7 +51,7 @@ DemoWindow::DemoWindow(QWidget *parent)
     m_grid->setFocus();
 
     statusBar()->showMessage(tr("%n products", nullptr, m_model->rowCount()));
-    resize(1180, 600);
+    resize(1300, 640);
 }
 
 DemoWindow::~DemoWindow()
@@ -65,11 +66,12 @@ void DemoWindow::setUpColumns()
 {
     GridTableView *view = m_grid->view<GridTableView>();
     // The first column also carries the group indent.
-    const int widths[ProductModel::ColumnCount] = {90, 185, 100, 150, 80, 70, 110, 70, 140, 170};
+    const int widths[ProductModel::ColumnCount] = {90, 160, 100, 140, 70, 60, 100, 90, 100, 60, 130, 150};
     for (int i = 0; i < view->columnCount(); ++i) {
         auto *column = qobject_cast<GridTableColumn *>(view->column(i));
         column->setWidth(widths[i]);
-        if (i == ProductModel::Product || i == ProductModel::Category)
+        if (i == ProductModel::Product || i == ProductModel::Category || i == ProductModel::Tags
+            || i == ProductModel::Supplier)
             column->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         if (i == ProductModel::InStock)
             column->setTextAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
@@ -82,6 +84,15 @@ void DemoWindow::setUpColumns()
     auto *notes = qobject_cast<GridTableColumn *>(view->column(ProductModel::Notes));
     notes->setEditorType(MemoEditorType);
     notes->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The supplier cells hold a key and show the supplier's name; the editor
+    // lists the suppliers and writes the picked one's key.
+    auto *supplier = qobject_cast<GridTableColumn *>(view->column(ProductModel::Supplier));
+    ModelDataBinding *lookup = supplier->dataBinding();
+    lookup->setRelationMode(ModelDataBinding::LookupRelation);
+    lookup->setRelationModel(ProductModel::createSupplierModel(this));
+    lookup->setRelationKey(0, Qt::DisplayRole, Qt::EditRole);
+    lookup->setRelationColumn(Qt::DisplayRole, 1, Qt::DisplayRole);
+    supplier->setEditorType(ComboBoxEditorType);
     // Prices and quantities need wider ranges than a new number column allows.
     auto *price = qobject_cast<GridTableColumn *>(view->column(ProductModel::Price));
     if (auto *numbers = dynamic_cast<GridNumericEditorRepository *>(price->editorRepository()))

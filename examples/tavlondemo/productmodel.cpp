@@ -1,6 +1,9 @@
 #include "productmodel.h"
 
 #include <QRandomGenerator>
+#include <QStandardItemModel>
+
+#include <iterator>
 
 namespace {
 
@@ -13,6 +16,15 @@ const char *const SampleNotes[] = {"", "Ships in two days", "", "Fragile\nKeep d
 
 const char *const Categories[]
     = {"Tools", "Kitchen", "Lighting", "Networking", "Audio", "Outdoor", "Office", "Clothing", "Photo"};
+
+const char *const TagNames[] = {"New", "Bestseller", "Clearance", "Seasonal", "Limited"};
+
+// Keys as a database would hand them out: not the rows of the list.
+const struct
+{
+    int key;
+    const char *name;
+} SupplierRows[] = {{3, "Northwind"}, {5, "Globex"}, {9, "Initech"}, {12, "Umbrella"}};
 
 template <typename T, size_t N> const T &pick(const T (&list)[N], QRandomGenerator &random)
 {
@@ -38,6 +50,9 @@ ProductModel::ProductModel(int rows, QObject *parent)
         item.quantity = random.bounded(0, 400);
         item.inStock = item.quantity > 0 && random.bounded(10) > 0;
         item.added = first.addDays(random.bounded(1200));
+        // Not drawn from the generator, which keeps the other columns as they were.
+        item.tag = i % int(std::size(TagNames));
+        item.supplier = SupplierRows[(i / 3) % int(std::size(SupplierRows))].key;
         // Derived from the row, so the list above stays what it was.
         item.opens = QTime(7 + i % 4, (i % 4) * 15);
         item.updated = QDateTime(item.added.addDays(i % 30), QTime(9 + i % 8, (i * 7) % 60));
@@ -45,6 +60,29 @@ ProductModel::ProductModel(int rows, QObject *parent)
         m_items.append(item);
     }
     m_nextCode = 10000 + rows;
+}
+
+QStringList ProductModel::tagNames()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (const char *tag : TagNames)
+            list << QLatin1String(tag);
+        return list;
+    }();
+    return names;
+}
+
+QAbstractItemModel *ProductModel::createSupplierModel(QObject *parent)
+{
+    auto *model = new QStandardItemModel(0, 2, parent);
+    model->setHorizontalHeaderLabels({tr("Key"), tr("Supplier")});
+    for (const auto &supplier : SupplierRows) {
+        auto *key = new QStandardItem;
+        key->setData(supplier.key, Qt::DisplayRole);
+        model->appendRow({key, new QStandardItem(QLatin1String(supplier.name))});
+    }
+    return model;
 }
 
 int ProductModel::rowCount(const QModelIndex &parent) const
@@ -77,6 +115,13 @@ QVariant ProductModel::data(const QModelIndex &index, int role) const
         return item.inStock;
     case Added:
         return item.added;
+    case Tags:
+        // The cell shows the tag; its editor lists them all.
+        if (role == Qt::EditRole)
+            return tagNames();
+        return tagNames().value(item.tag);
+    case Supplier:
+        return item.supplier;
     case Opens:
         return item.opens;
     case Updated:
@@ -114,6 +159,23 @@ bool ProductModel::setData(const QModelIndex &index, const QVariant &value, int 
         if (!date.isValid())
             return false;
         item.added = date;
+        break;
+    }
+    case Tags: {
+        // The index of the picked tag.
+        bool ok = false;
+        const int tag = value.toInt(&ok);
+        if (!ok || tag < 0 || tag >= tagNames().size())
+            return false;
+        item.tag = tag;
+        break;
+    }
+    case Supplier: {
+        bool ok = false;
+        const int key = value.toInt(&ok);
+        if (!ok)
+            return false;
+        item.supplier = key;
         break;
     }
     case Opens: {
@@ -169,6 +231,10 @@ QVariant ProductModel::headerData(int section, Qt::Orientation orientation, int 
         return tr("In stock");
     case Added:
         return tr("Added");
+    case Tags:
+        return tr("Tag");
+    case Supplier:
+        return tr("Supplier");
     case Opens:
         return tr("Opens");
     case Updated:
@@ -192,6 +258,8 @@ bool ProductModel::insertRows(int row, int count, const QModelIndex &parent)
         item.quantity = 0;
         item.inStock = false;
         item.added = QDate::currentDate();
+        item.tag = 0;
+        item.supplier = SupplierRows[0].key;
         item.opens = QTime(9, 0);
         item.updated = QDateTime::currentDateTime();
         m_items.insert(row + i, item);

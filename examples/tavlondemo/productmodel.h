@@ -2,18 +2,42 @@
 
 #include <QAbstractTableModel>
 #include <QDateTime>
+#include <QStringList>
 #include <QVector>
 
 // A product list for the demo: a few thousand rows of text, numbers, dates,
-// times, flags and notes, editable in place.
+// times, flags and notes, editable in place. A product's tag is edited as a
+// pick from the tag list (its edit value), and its supplier is a key into the
+// suppliers model, which the grid shows by name.
 class ProductModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    enum Column { Code, Product, Category, Price, Quantity, InStock, Added, Opens, Updated, Notes, ColumnCount };
+    enum Column {
+        Code,
+        Product,
+        Category,
+        Price,
+        Quantity,
+        InStock,
+        Added,
+        Tags,
+        Supplier,
+        Opens,
+        Updated,
+        Notes,
+        ColumnCount
+    };
 
     explicit ProductModel(int rows, QObject *parent = nullptr);
+
+    // The tags a product can have; the Tags column's edit value, and setData()
+    // takes an index into it.
+    static QStringList tagNames();
+    // The suppliers, key in column 0 and name in column 1: the lookup model
+    // of the Supplier column, whose cells hold a key.
+    static QAbstractItemModel *createSupplierModel(QObject *parent);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -35,6 +59,8 @@ private:
         int quantity;
         bool inStock;
         QDate added;
+        int tag;
+        int supplier; // a key of the supplier model
         QTime opens; // when the product's counter opens
         QDateTime updated;
         QString notes; // may span several lines

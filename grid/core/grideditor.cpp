@@ -67,18 +67,23 @@ void GridEditor::paint(QPainter *painter, const GridCellStyleOption &option)
     paintText(painter, option, value().toString());
 }
 
-void GridEditor::paintText(QPainter *painter, const GridCellStyleOption &option, const QString &text)
+QColor GridEditor::textColor(const GridCellStyleOption &option)
 {
     const QPalette::ColorGroup group = (option.state & QStyle::State_Active) ? QPalette::Active : QPalette::Inactive;
     const QPalette::ColorRole role
         = (option.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
+    return option.palette.color(group, role);
+}
+
+void GridEditor::paintText(QPainter *painter, const GridCellStyleOption &option, const QString &text)
+{
     const QRect rect = option.rect.adjusted(2, 0, -2, 0);
     // Measured with the font it is drawn in: a cell font from the model may
     // differ from the widget font the option's metrics come from.
     const QString elided = QFontMetrics(option.font).elidedText(text, Qt::ElideRight, rect.width());
     m_textElided = elided != text;
     painter->save();
-    painter->setPen(option.palette.color(group, role));
+    painter->setPen(textColor(option));
     painter->setFont(option.font);
     const Qt::Alignment alignment = m_repository ? m_repository->alignment() : Qt::AlignRight | Qt::AlignVCenter;
     gridDrawText(painter, elided, rect, int(alignment), true);

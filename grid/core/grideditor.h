@@ -91,6 +91,9 @@ public:
 protected:
     // Paints a text the way paint() paints the value.
     void paintText(QPainter *painter, const GridCellStyleOption &option, const QString &text);
+    // The pen of a painted value: the option's text colour, highlighted on a
+    // selected cell, from the active or inactive group by the option's state.
+    static QColor textColor(const GridCellStyleOption &option);
 
     // The editing widget, made by createWidget() and owned by the editor;
     // null while not editing. An editor casts it to the class it made.

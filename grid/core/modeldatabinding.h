@@ -47,7 +47,11 @@ public:
     int summaryTypes() const { return m_summaryTypes; }
     void setSummaryTypes(int types) { m_summaryTypes = types; }
 
-    // 1 reads through the relation model; anything else the main model.
+    // Where the mapped roles are read and written. Stored as an int: any
+    // other number reads the main model as NoRelation does.
+    enum RelationMode { NoRelation = 0, LookupRelation = 1 };
+
+    // LookupRelation reads through the relation model; anything else the main model.
     int relationMode() const { return m_relationMode; }
     void setRelationMode(int mode) { m_relationMode = mode; }
 
@@ -98,7 +102,7 @@ public:
 
 private:
     QString relationHeader(int column) const;
-    bool usesMainModel(int role) const { return m_relationMode != 1 || role == m_keyRole; }
+    bool usesMainModel(int role) const { return m_relationMode != LookupRelation || role == m_keyRole; }
 
     GridModelController *m_controller; // not owned
     int m_column;

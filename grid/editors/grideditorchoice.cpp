@@ -1,6 +1,7 @@
 #include "grideditorchoice.h"
 
 #include "gridcheckboxeditorrepository.h"
+#include "gridcomboboxeditorrepository.h"
 #include "griddatetimeeditorrepository.h"
 #include "gridmemoeditorrepository.h"
 #include "gridnumericeditorrepository.h"
@@ -59,7 +60,7 @@ const TypeRow typeRows[] = {
     {NumericEditorType, &create<GridNumericEditorRepository>, nullptr, AllSummaries},
     // A column made a check box on purpose keeps what its footer offered.
     {CheckBoxEditorType, &create<GridCheckBoxEditorRepository>, &fitCheckBox, KeepSummaries},
-    {ComboBoxEditorType, servedByString, nullptr, GridSummary::Count},
+    {ComboBoxEditorType, &create<GridComboBoxEditorRepository>, nullptr, GridSummary::Count},
     {TableEditorType, servedByString, nullptr, GridSummary::Count},
     {DateTimeEditorType, &create<GridDateTimeEditorRepository>, nullptr, OrderSummaries},
     {TimeEditorType, &create<GridTimeEditorRepository>, nullptr, AllSummaries},

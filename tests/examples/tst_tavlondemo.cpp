@@ -22,6 +22,10 @@
 #include "gridtablevirtualrow.h"
 #include "gridvirtualtableengine.h"
 #include "modelgroup.h"
+#include "modeldatabinding.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <QDateEdit>
 #include <QIdentityProxyModel>
@@ -69,6 +73,7 @@ private slots:
     void notesMakeTheirRowsTallerAndEditInATextEdit();
     void averageFromTheFooterMenu();
     void branchButtonCollapsesAndExpandsAGroup();
+    void listAndLookupCellsWriteThePickedEntry();
 
 private:
     GridTableView *view() const { return m_window->grid()->view<GridTableView>(); }
@@ -447,6 +452,79 @@ void tst_TavlonDemo::branchButtonCollapsesAndExpandsAGroup()
     QCOMPARE(value(modelRowAt(1), ProductModel::Category), value(modelRowAt(2), ProductModel::Category));
     QApplication::processEvents();
     QVERIFY(shownGrid() == freshGrid());
+}
+
+// The tag cell lists the tags and writes the picked one's index; the
+// supplier cell lists the suppliers of its lookup model and writes the picked
+// one's key, and the lookup model stays as it was.
+void tst_TavlonDemo::listAndLookupCellsWriteThePickedEntry()
+{
+    const QStringList tags = ProductModel::tagNames();
+    const int tagged = modelRowAt(1);
+    const int before = tags.indexOf(value(tagged, ProductModel::Tags).toString());
+    QVERIFY(before >= 0);
+    click(cell(1, ProductModel::Tags));
+    key(Qt::Key_Return);
+    QVERIFY(view()->isEditing());
+    auto *box = qobject_cast<QComboBox *>(cell(1, ProductModel::Tags)->currentEditor()->editWidget());
+    QVERIFY(box);
+    QCOMPARE(box->count(), tags.size());
+    // Two entries on from the first, to one the product does not have yet.
+    const int picked = before == 2 ? 3 : 2;
+    for (int i = 0; i < picked; ++i)
+        key(Qt::Key_Down);
+    QCOMPARE(box->currentIndex(), picked);
+    key(Qt::Key_Return);
+    QVERIFY(!view()->isEditing());
+    QCOMPARE(value(tagged, ProductModel::Tags).toString(), tags.at(picked));
+
+    ModelDataBinding *lookup = column(ProductModel::Supplier)->dataBinding();
+    QAbstractItemModel *suppliers = lookup->relationModel();
+    QVERIFY(suppliers);
+    auto supplierRows = [suppliers] {
+        QStringList rows;
+        for (int row = 0; row < suppliers->rowCount(); ++row)
+            rows << suppliers->index(row, 0).data().toString() + QLatin1Char(' ')
+                    + suppliers->index(row, 1).data().toString();
+        return rows;
+    };
+    const QStringList rowsBefore = supplierRows();
+    const int supplied = modelRowAt(2);
+    const QVariant supplier = value(supplied, ProductModel::Supplier);
+    QVERIFY(supplier != QVariant(9));
+    click(cell(2, ProductModel::Supplier));
+    key(Qt::Key_Return);
+    QVERIFY(view()->isEditing());
+    box = qobject_cast<QComboBox *>(cell(2, ProductModel::Supplier)->currentEditor()->editWidget());
+    QVERIFY(box);
+    QCOMPARE(box->model(), suppliers);
+    // A name that is no supplier's adds no supplier, and the cell keeps its key.
+    type(QStringLiteral("Acme"));
+    QVERIFY(box->lineEdit()->text().endsWith(QLatin1String("Acme")));
+    key(Qt::Key_Return);
+    QVERIFY(!view()->isEditing());
+    QCOMPARE(supplierRows(), rowsBefore);
+    QCOMPARE(value(supplied, ProductModel::Supplier), supplier);
+
+    key(Qt::Key_Return);
+    QVERIFY(view()->isEditing());
+    box = qobject_cast<QComboBox *>(cell(2, ProductModel::Supplier)->currentEditor()->editWidget());
+    QVERIFY(box);
+    const QString shown = suppliers->index(box->currentIndex(), 1).data().toString();
+    QCOMPARE(box->currentText(), shown);
+    while (box->currentText() != QLatin1String("Initech") && box->currentIndex() < box->count() - 1)
+        key(Qt::Key_Down);
+    while (box->currentText() != QLatin1String("Initech") && box->currentIndex() > 0)
+        key(Qt::Key_Up);
+    QCOMPARE(box->currentText(), QStringLiteral("Initech"));
+    key(Qt::Key_Return);
+    QVERIFY(!view()->isEditing());
+    QCOMPARE(value(supplied, ProductModel::Supplier), QVariant(9));
+    QCOMPARE(supplierRows(), rowsBefore);
+    // The cell shows the supplier's name.
+    QVariant name;
+    QVERIFY(lookup->getValue(view()->controller()->row(2), Qt::DisplayRole, name));
+    QCOMPARE(name, QVariant(QStringLiteral("Initech")));
 }
 
 TVL_TEST_MAIN(tst_TavlonDemo)

@@ -28,10 +28,11 @@ public:
 
     Tavlon::GridViewBase *view;
     int index;
+    int updateTrueCount = 0; // update(true) calls: the whole view
+    int updateFalseCount = 0; // update(false) calls: the cell alone
 
-    // The editors under test never ask for these.
     void repaint() override { }
-    void update(bool) override { }
+    void update(bool wholeView) override { ++(wholeView ? updateTrueCount : updateFalseCount); }
     QPoint globalPosition() const override { return QPoint(); }
     Tavlon::ModelDataBinding *dataBinding() const override
     {

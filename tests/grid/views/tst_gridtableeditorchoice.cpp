@@ -4,6 +4,7 @@
 
 #include "grid.h"
 #include "gridcheckboxeditorrepository.h"
+#include "gridcomboboxeditorrepository.h"
 #include "griddatetimeeditorrepository.h"
 #include "grideditor.h"
 #include "grideditorchoice.h"
@@ -19,6 +20,7 @@
 #include "gridvirtualtableengine.h"
 #include "modeldatabinding.h"
 
+#include <QComboBox>
 #include <QDate>
 #include <QIcon>
 #include <QImage>
@@ -30,7 +32,7 @@ using namespace Tavlon;
 
 namespace {
 
-enum Kind { StringKind, NumericKind, CheckBoxKind, MemoKind, DateTimeKind, DateKind, TimeKind };
+enum Kind { StringKind, NumericKind, CheckBoxKind, ComboBoxKind, MemoKind, DateTimeKind, DateKind, TimeKind };
 
 Kind kindOf(GridEditorRepositoryBase *repository)
 {
@@ -47,6 +49,8 @@ Kind kindOf(GridEditorRepositoryBase *repository)
         return CheckBoxKind;
     if (dynamic_cast<GridNumericEditorRepository *>(repository))
         return NumericKind;
+    if (dynamic_cast<GridComboBoxEditorRepository *>(repository))
+        return ComboBoxKind;
     Q_ASSERT(dynamic_cast<GridStringEditorRepository *>(repository));
     return StringKind;
 }
@@ -84,6 +88,7 @@ private slots:
     void explicitTypes_data();
     void explicitTypes();
     void explicitCheckBoxKeepsTheSummaryKinds();
+    void stringColumnMadeAComboBoxEditsAnEmptyBox();
     void tristateBoolUsesCheckStateRoles();
     void firstItemFlagsDecideForTheColumn();
     void firstRowIsViewRowZeroAfterSorting();
@@ -104,9 +109,9 @@ void tst_GridTableEditorChoice::automaticChoice_data()
     QTest::newRow("ULongLong") << QVariant(qulonglong(7)) << NumericKind << 31;
     QTest::newRow("Double") << QVariant(2.5) << NumericKind << 31;
     QTest::newRow("QChar") << QVariant(QChar('x')) << StringKind << 14;
-    QTest::newRow("QStringList") << QVariant(QStringList {"a", "b"}) << StringKind << 8;
-    QTest::newRow("QVariantList") << QVariant(QVariantList {1, 2}) << StringKind << 8;
-    QTest::newRow("QVariantMap") << QVariant(QVariantMap {{"a", 1}}) << StringKind << 8;
+    QTest::newRow("QStringList") << QVariant(QStringList {"a", "b"}) << ComboBoxKind << 8;
+    QTest::newRow("QVariantList") << QVariant(QVariantList {1, 2}) << ComboBoxKind << 8;
+    QTest::newRow("QVariantMap") << QVariant(QVariantMap {{"a", 1}}) << ComboBoxKind << 8;
     QTest::newRow("QDate") << QVariant(QDate(2020, 1, 2)) << DateKind << 14;
     QTest::newRow("QTime") << QVariant(QTime(10, 11)) << TimeKind << 31;
     QTest::newRow("QDateTime") << QVariant(QDateTime(QDate(2020, 1, 2), QTime(3, 4))) << DateTimeKind << 14;
@@ -146,7 +151,7 @@ void tst_GridTableEditorChoice::explicitTypes_data()
     QTest::newRow("2 memo") << int(MemoEditorType) << MemoKind << 8;
     QTest::newRow("3 blob") << int(BlobEditorType) << StringKind << 8;
     QTest::newRow("4 numeric") << int(NumericEditorType) << NumericKind << 31;
-    QTest::newRow("6 combo box") << int(ComboBoxEditorType) << StringKind << 8;
+    QTest::newRow("6 combo box") << int(ComboBoxEditorType) << ComboBoxKind << 8;
     QTest::newRow("7 table") << int(TableEditorType) << StringKind << 8;
     QTest::newRow("8 date-time") << int(DateTimeEditorType) << DateTimeKind << 14;
     QTest::newRow("9 time") << int(TimeEditorType) << TimeKind << 31;
@@ -180,6 +185,28 @@ void tst_GridTableEditorChoice::explicitCheckBoxKeepsTheSummaryKinds()
     f.column()->setEditorType(CheckBoxEditorType);
     QCOMPARE(kindOf(f.column()->editorRepository()), CheckBoxKind);
     QCOMPARE(f.column()->dataBinding()->summaryTypes(), int(GridSummary::Sum | GridSummary::Minimum));
+}
+
+void tst_GridTableEditorChoice::stringColumnMadeAComboBoxEditsAnEmptyBox()
+{
+    ChoiceFixture f(3);
+    for (int row = 0; row < 3; ++row)
+        f.model.setData(f.model.index(row, 0), QStringLiteral("v%1").arg(row), Qt::EditRole);
+    f.bind();
+    f.column()->setEditorType(ComboBoxEditorType);
+    QCOMPARE(kindOf(f.column()->editorRepository()), ComboBoxKind);
+    bool started = false;
+    QVERIFY(f.view->startCellEditing(1, 0, &started));
+    QVERIFY(started);
+    // The cell loads its editor when the rows are laid out.
+    f.view->updateLayout(true);
+    GridTableCellGraphic *cell = f.view->engine()->cellAt(f.view->controller()->row(1), 0);
+    QVERIFY(cell);
+    QCOMPARE(f.view->editingCell(), cell);
+    auto *box = qobject_cast<QComboBox *>(cell->currentEditor()->editWidget());
+    QVERIFY(box);
+    QCOMPARE(box->count(), 0);
+    QVERIFY(box->isEditable());
 }
 
 void tst_GridTableEditorChoice::tristateBoolUsesCheckStateRoles()
