@@ -10,6 +10,7 @@
 #include "grid.h"
 #include "gridgraphicprimitivescrollbar.h"
 #include "gridtableview.h"
+#include "gridtableview_p.h"
 #include "gridtableviewgraphic.h"
 #include "gridtableviewoptions.h"
 
@@ -113,11 +114,11 @@ struct Scene
         // widget that claims to paint all of itself, as the grid's site does.
         frame.resize(ViewSize);
         child->setGeometry(QRect(QPoint(0, 0), ViewSize));
-        child->setViewType(1);
+        child->setViewType(Tavlon::Grid::TableView);
         child->view()->setModel(&model);
         frame.show();
         grid.resize(ViewSize);
-        grid.setViewType(1);
+        grid.setViewType(Tavlon::Grid::TableView);
         view = grid.view<Tavlon::GridTableView>();
         view->setModel(&model);
         grid.show();
@@ -132,8 +133,8 @@ struct Scene
     }
     ~Scene()
     {
-        grid.setViewType(0);
-        child->setViewType(0);
+        grid.setViewType(Tavlon::Grid::UndefinedView);
+        child->setViewType(Tavlon::Grid::UndefinedView);
     }
 
     CountingModel model;
@@ -153,7 +154,7 @@ struct WideScene
     {
         frame.resize(ViewSize);
         child->setGeometry(QRect(QPoint(0, 0), ViewSize));
-        child->setViewType(1);
+        child->setViewType(Tavlon::Grid::TableView);
         view = child->view<Tavlon::GridTableView>();
         view->setModel(&model);
         frame.show();
@@ -167,7 +168,7 @@ struct WideScene
         table.show();
         QApplication::processEvents();
     }
-    ~WideScene() { child->setViewType(0); }
+    ~WideScene() { child->setViewType(Tavlon::Grid::UndefinedView); }
 
     CountingModel model;
     QWidget frame;
@@ -219,12 +220,12 @@ void flushPaint(QWidget *window)
 void gridLayout(benchmark::State &state)
 {
     Scene &s = scene(int(state.range(0)));
-    s.view->updateLayout(true);
+    Tavlon::GridTableViewPrivate::get(s.view)->updateLayout(true);
     long made = 0;
     long passes = 0;
     for (auto _ : state) {
         const long before = allocations();
-        s.view->updateLayout(true);
+        Tavlon::GridTableViewPrivate::get(s.view)->updateLayout(true);
         made += allocations() - before;
         ++passes;
     }

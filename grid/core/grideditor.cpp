@@ -8,6 +8,7 @@
 #include "grideditorrepository_p.h"
 #include "grideditorsite.h"
 #include "gridviewbase.h"
+#include "gridviewbase_p.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -184,9 +185,9 @@ void GridEditor::raiseEditing(bool started)
         return;
     EditorEventArgs args(m_site ? view->column(m_site->columnIndex()) : nullptr, this);
     if (started)
-        view->raiseEditorEditingStarted(&args);
+        GridViewBasePrivate::get(view)->raiseEditorEditingStarted(&args);
     else
-        view->raiseEditorEditingStoping(&args);
+        GridViewBasePrivate::get(view)->raiseEditorEditingStoping(&args);
 }
 
 bool GridEditor::ensureWidget()

@@ -323,48 +323,51 @@ void GridViewBase::hideFieldChooser()
     d->fieldChooser->hide();
 }
 
-void GridViewBase::applyBorderOptions()
+void GridViewBasePrivate::applyBorderOptions()
 {
-    Q_D(GridViewBase);
-    if (!d->viewGraphic || !d->options)
+    if (!viewGraphic || !options)
         return;
-    d->viewGraphic->setBorder(d->options->borderWidth());
-    d->viewGraphic->setColor(d->options->borderColor());
+    viewGraphic->setBorder(options->borderWidth());
+    viewGraphic->setColor(options->borderColor());
 }
 
-void GridViewBase::applyColumnGroupIndex(GridColumnBase *column, int groupIndex, bool flagA, bool flagB)
+void GridViewBasePrivate::applyColumnGroupIndex(GridColumnBase *column, int groupIndex, bool flagA, bool flagB)
 {
-    Q_D(GridViewBase);
-    deferWork(ColumnsWork);
+    Q_Q(GridViewBase);
+    q->deferWork(GridViewBase::ColumnsWork);
     // A grouped column always sorts.
     int order = GridSortEntry::NoSort;
     if (groupIndex != -1) {
-        order = columnSortOrder(column);
+        order = q->columnSortOrder(column);
         if (order == GridSortEntry::NoSort)
             order = GridSortEntry::Descending;
     }
-    d->controller->setGroupColumn(column->dataBinding()->column(), groupIndex, order, flagA, flagB);
-    d->controller->reset();
+    controller->setGroupColumn(column->dataBinding()->column(), groupIndex, order, flagA, flagB);
+    controller->reset();
 }
 
-void GridViewBase::raiseEditorCreated(EditorEventArgs *args)
+void GridViewBasePrivate::raiseEditorCreated(EditorEventArgs *args)
 {
-    emit editorCreated(this, args);
+    Q_Q(GridViewBase);
+    emit q->editorCreated(q, args);
 }
 
-void GridViewBase::raiseEditorDestroying(EditorEventArgs *args)
+void GridViewBasePrivate::raiseEditorDestroying(EditorEventArgs *args)
 {
-    emit editorDestroying(this, args);
+    Q_Q(GridViewBase);
+    emit q->editorDestroying(q, args);
 }
 
-void GridViewBase::raiseEditorEditingStarted(EditorEventArgs *args)
+void GridViewBasePrivate::raiseEditorEditingStarted(EditorEventArgs *args)
 {
-    emit editorEditingStarted(this, args);
+    Q_Q(GridViewBase);
+    emit q->editorEditingStarted(q, args);
 }
 
-void GridViewBase::raiseEditorEditingStoping(EditorEventArgs *args)
+void GridViewBasePrivate::raiseEditorEditingStoping(EditorEventArgs *args)
 {
-    emit editorEditingStoping(this, args);
+    Q_Q(GridViewBase);
+    emit q->editorEditingStoping(q, args);
 }
 
 void GridViewBase::beginUpdate()
@@ -649,7 +652,7 @@ void GridViewBase::createGraphics()
     d->headerGraphic = createHeaderGraphic();
     d->rowsGraphic = createRowsGraphic();
     d->footerGraphic = createFooterGraphic();
-    applyBorderOptions();
+    d->applyBorderOptions();
 }
 
 int GridViewBase::columnIndex(GridColumnBase *column) const

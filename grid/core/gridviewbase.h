@@ -85,14 +85,6 @@ public:
 
     void showFieldChooser();
     void hideFieldChooser();
-    void applyBorderOptions();
-    // Groups (index >= 0) or ungroups (-1) the column and rebuilds; a grouped column always sorts.
-    void applyColumnGroupIndex(GridColumnBase *column, int groupIndex, bool flagA, bool flagB);
-
-    void raiseEditorCreated(EditorEventArgs *args);
-    void raiseEditorDestroying(EditorEventArgs *args);
-    void raiseEditorEditingStarted(EditorEventArgs *args);
-    void raiseEditorEditingStoping(EditorEventArgs *args);
 
     virtual bool isColumnShown(GridColumnBase *column) = 0;
     virtual void beginUpdate();

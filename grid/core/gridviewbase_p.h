@@ -27,6 +27,15 @@ public:
 
     // For the options, whose settings change how the rows are laid out.
     void controllerChanged();
+    void applyBorderOptions();
+    // Groups (index >= 0) or ungroups (-1) the column and rebuilds; a grouped column always sorts.
+    void applyColumnGroupIndex(GridColumnBase *column, int groupIndex, bool flagA, bool flagB);
+
+    // For the cells and editors, which raise the view's editor signals.
+    void raiseEditorCreated(EditorEventArgs *args);
+    void raiseEditorDestroying(EditorEventArgs *args);
+    void raiseEditorEditingStarted(EditorEventArgs *args);
+    void raiseEditorEditingStoping(EditorEventArgs *args);
 
     // A column made from the model, which follows the model's columns.
     void addAutomaticColumn(int modelColumn);

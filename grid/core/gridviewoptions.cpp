@@ -283,14 +283,14 @@ void GridViewOptions::setBorderWidth(int width)
 {
     Q_D(GridViewOptions);
     d->borderWidth = width;
-    d->view->applyBorderOptions();
+    GridViewBasePrivate::get(d->view)->applyBorderOptions();
 }
 
 void GridViewOptions::setBorderColor(const QColor &color)
 {
     Q_D(GridViewOptions);
     d->borderColor = color;
-    d->view->applyBorderOptions();
+    GridViewBasePrivate::get(d->view)->applyBorderOptions();
 }
 
 } // namespace Tavlon

@@ -19,8 +19,8 @@ class GridModelRow;
 
 // The link from one view column to one model column of the controller's
 // model: the roles used to show, edit and summarise its cells, the summary
-// kinds it offers, and an optional relation (lookup) model. In relation
-// mode 1 the main model holds a key, and the mapped roles show and edit the
+// kinds it offers, and an optional relation (lookup) model. In lookup mode
+// the main model holds a key, and the mapped roles show and edit the
 // relation row whose key column matches it.
 //
 // Setters store only; callers refresh the view.
@@ -29,6 +29,11 @@ class TVL_EXPORT ModelDataBinding : public QObject
     Q_OBJECT
 
 public:
+    // Lookup reads and writes the mapped roles through the relation model;
+    // the other modes (detail rows are the table editor's) use the main model.
+    enum RelationMode { NoRelation = 0, LookupRelation = 1, DetailRelation = 2 };
+    Q_ENUM(RelationMode)
+
     ModelDataBinding(GridModelController *controller, int column);
     ~ModelDataBinding() override;
 
@@ -47,11 +52,7 @@ public:
     int summaryTypes() const { return m_summaryTypes; }
     void setSummaryTypes(int types) { m_summaryTypes = types; }
 
-    // Where the mapped roles are read and written. Stored as an int: any
-    // other number reads the main model as NoRelation does.
-    enum RelationMode { NoRelation = 0, LookupRelation = 1 };
-
-    // LookupRelation reads through the relation model; anything else the main model.
+    // A RelationMode; a value outside it reads the main model.
     int relationMode() const { return m_relationMode; }
     void setRelationMode(int mode) { m_relationMode = mode; }
 
@@ -91,7 +92,7 @@ public:
     // read it with; invalid without a key, a mapping or a matching row.
     QModelIndex relationIndex(const GridModelRow *row, int role, int &relationRole) const;
 
-    // Read and write the row's cell. In relation mode 1 every role but the key
+    // Read and write the row's cell. In lookup mode every role but the key
     // role goes to the matched relation row; false leaves the value as it was.
     bool getValue(const GridModelRow *row, int role, QVariant &value) const;
     bool setValue(const GridModelRow *row, int role, const QVariant &value);
@@ -110,7 +111,7 @@ private:
     int m_editRole = Qt::EditRole;
     int m_summaryRole = Qt::DisplayRole;
     int m_summaryTypes = 0;
-    int m_relationMode = 0;
+    int m_relationMode = NoRelation;
     QPointer<QAbstractItemModel> m_relationModel; // not owned; may die first
     QPersistentModelIndex m_relationRoot;
     int m_keyColumn = -1;

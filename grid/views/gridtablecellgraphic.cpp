@@ -85,7 +85,7 @@ GridEditor *GridTableCellGraphic::editor()
         return nullptr;
     m_editor->setGeometry(clientRect());
     EditorEventArgs args(m_column, m_editor);
-    m_view->raiseEditorCreated(&args);
+    GridTableViewPrivate::get(m_view)->raiseEditorCreated(&args);
     return m_editor;
 }
 
@@ -127,7 +127,7 @@ void GridTableCellGraphic::destroyEditor()
         return;
     setWidget(nullptr);
     EditorEventArgs args(m_column, m_editor);
-    m_view->raiseEditorDestroying(&args);
+    GridTableViewPrivate::get(m_view)->raiseEditorDestroying(&args);
     GridEditor *editor = m_editor;
     m_editor = nullptr;
     delete editor;

@@ -201,22 +201,22 @@ int GridTableColumn::dropZone(const QPoint &point, bool vertical) const
 {
     const GridGraphicPrimitive *section = columnGraphic();
     if (!section)
-        return 0;
+        return NoDropZone;
     const int w = section->width();
     const int h = section->height();
     const int x = point.x();
     const int y = point.y();
     if (vertical) {
         if (y >= 0 && y < h / 5)
-            return 3;
+            return DropAbove;
         if (y > h - h / 5 && y <= h)
-            return 4;
+            return DropBelow;
     }
     if (x >= 0 && x <= w / 2)
-        return 1;
+        return DropBefore;
     if (x > w / 2 && x <= w)
-        return 2;
-    return 0;
+        return DropAfter;
+    return NoDropZone;
 }
 
 void GridTableColumn::headerClicked(QMouseEvent *event)

@@ -16,10 +16,15 @@ class TVL_EXPORT GridTableColumn : public GridTableColumnBase
     Q_OBJECT
 
 public:
+    // Where a drop on the header section goes: the left or right half, or
+    // the top or bottom fifth when vertical zones are asked for.
+    enum DropZone { NoDropZone = 0, DropBefore = 1, DropAfter = 2, DropAbove = 3, DropBelow = 4 };
+    Q_ENUM(DropZone)
+
     GridTableColumn(GridTableView *view, const QString &caption);
     ~GridTableColumn() override;
 
-    // 0 none, 1 and 2 the two directions.
+    // A GridSortEntry::SortOrder.
     int sortOrder() const;
     void setSortOrder(int order);
     // The position among the grouped columns, -1 when not grouped.
@@ -64,8 +69,7 @@ public:
     // The editors of the column's cells go first, then the old repository.
     void setEditorRepository(GridEditorRepositoryBase *repository);
 
-    // Where a point of the header section lies for a drop: with vertical 3
-    // top fifth and 4 bottom fifth, then 1 left half and 2 right half, else 0.
+    // A DropZone; with vertical the fifths are tested before the halves.
     int dropZone(const QPoint &point, bool vertical) const;
 
     void headerClicked(QMouseEvent *event) override;

@@ -16,8 +16,12 @@ class GridTableView;
 // its options and keeps the width in use in the header section.
 class TVL_EXPORT GridTableColumnBase : public GridColumnBase
 {
+    Q_OBJECT
+
 public:
+    // Layouts store these numbers, which stay as they are.
     enum FixedKind { NotFixed = 0, FixedLeft = 1, FixedRight = 2 };
+    Q_ENUM(FixedKind)
 
     GridTableColumnBase(GridTableView *view, const QString &caption);
     ~GridTableColumnBase() override;
@@ -30,6 +34,7 @@ public:
     int width() const;
     // Clamped to the column's limits; see the view's columnMinWidth and columnMaxWidth.
     void setWidth(int width);
+    // A FixedKind; a new kind moves the column beside the others of that kind.
     int fixedKind() const;
     void setFixedKind(int kind);
     GridTableColumnBase *leftSizingColumn() const;

@@ -12,6 +12,7 @@
 #include "gridtabledragcolumnobject.h"
 #include "gridtableheadergraphic.h"
 #include "gridtableview.h"
+#include "gridtableview_p.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -224,7 +225,7 @@ void GridTableColumnGraphic::mouseDoubleClickEvent(const QPoint &, QMouseEvent *
 void GridTableColumnGraphic::mouseOverEvent(const QPoint &)
 {
     GridTableColumnBase *column = tableColumn();
-    if (!view()->ensureColumnVisible(column) && column->isToolTipEnabled())
+    if (!GridTableViewPrivate::get(view())->ensureColumnVisible(column) && column->isToolTipEnabled())
         site()->setToolTip(column->caption());
     update();
 }

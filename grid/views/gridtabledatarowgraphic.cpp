@@ -9,6 +9,7 @@
 #include "gridtableheadergraphic.h"
 #include "gridtablerowdecoration_p.h"
 #include "gridtableview.h"
+#include "gridtableview_p.h"
 #include "gridtableviewoptions.h"
 #include "gridtablevirtualrow.h"
 #include "gridvirtualtableengine.h"
@@ -220,7 +221,7 @@ void GridTableDataRowGraphic::paintEvent(QPainter *painter)
         option.initFrom(grid);
         option.rect = panel;
         if (const GridModelRow *row = m_row->modelRow())
-            option.rect.setLeft(option.rect.left() + view->rowIndentWidth(row));
+            option.rect.setLeft(option.rect.left() + GridTableViewPrivate::get(view)->rowIndentWidth(row));
         option.state = QStyle::State_Active | QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Enabled;
         if (!anyHovered)
             option.state |= QStyle::State_MouseOver;

@@ -2,6 +2,7 @@
 
 #include "gridmodelrow.h"
 #include "gridtableview.h"
+#include "gridtableview_p.h"
 #include "gridtableviewoptions.h"
 #include "gridtablevirtualrow.h"
 #include "gridvirtualtableengine.h"
@@ -24,7 +25,7 @@ void GridTableGroupIndentGraphic::readRow()
     if (m_row->engine()->areRowsStale())
         return;
     const GridModelRow *row = m_row->modelRow();
-    m_levels = row && row->groupLevel() >= 0 ? m_row->view()->rowIndentWidth(row) / IndentWidth : 0;
+    m_levels = row && row->groupLevel() >= 0 ? GridTableViewPrivate::get(m_row->view())->rowIndentWidth(row) / IndentWidth : 0;
 }
 
 void GridTableGroupIndentGraphic::paintEvent(QPainter *painter)

@@ -7,6 +7,7 @@
 #include "gridtablecolumnbase.h"
 #include "gridtablefootergraphic.h"
 #include "gridtablesummarycellgraphic.h"
+#include "gridtableview.h"
 #include "gridtableview_p.h"
 #include "gridtablevirtualrow.h"
 #include "gridvirtualtableengine.h"
@@ -97,7 +98,7 @@ GridTableSummaryCellGraphic *GridTableGroupSummaryGraphic::createCell(GridTableC
 int GridTableGroupSummaryGraphic::indentWidth() const
 {
     const GridModelRow *row = m_row->modelRow();
-    return row ? view()->rowIndentWidth(row) : 0;
+    return row ? GridTableViewPrivate::get(view())->rowIndentWidth(row) : 0;
 }
 
 void GridTableGroupSummaryGraphic::paintEvent(QPainter *painter)

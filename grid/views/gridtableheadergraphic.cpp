@@ -139,7 +139,8 @@ QSize GridTableHeaderGraphic::layoutColumns(const QPoint &origin)
     }
     if (options->isColumnAutoWidth()) {
         const int available = m_view->dataAreaWidth();
-        if (available == 0 || m_shownColumns.isEmpty() || m_view->distributeColumnWidths(m_shownColumns, -1, available))
+        if (available == 0 || m_shownColumns.isEmpty()
+            || GridTableViewPrivate::get(m_view)->distributeColumnWidths(m_shownColumns, -1, available))
             GridTableViewPrivate::get(m_view)->resetRowHeightCache();
     }
 

@@ -3,7 +3,6 @@
 
 #include "grid.h"
 #include "gridcontextmenu.h"
-#include "griddrawing.h"
 #include "grideditor.h"
 #include "grideditorchoice.h"
 #include "grideditorrepositorybase.h"
@@ -13,7 +12,6 @@
 #include "gridmodelcontroller.h"
 #include "gridmodelrow.h"
 #include "gridpersistentrowindex.h"
-#include "gridrowindexlist.h"
 #include "gridrowsgraphic.h"
 #include "gridsectionpainting.h"
 #include "gridsummary.h"
@@ -21,11 +19,13 @@
 #include "gridtablecolumn.h"
 #include "gridtablecolumnbase_p.h"
 #include "gridtablecolumngraphic.h"
+#include "gridtablecolumnlayout_p.h"
 #include "gridtablefootergraphic.h"
 #include "gridtablefootersummarygraphic.h"
 #include "gridtablegroupsummarygraphic.h"
 #include "gridtableheadergraphic.h"
 #include "gridtablesummarycellgraphic.h"
+#include "gridtableselection_p.h"
 #include "gridtableviewfixeddecorgraphic.h"
 #include "gridtableviewgraphic.h"
 #include "gridtableviewoptions.h"
@@ -45,14 +45,6 @@ namespace Tavlon {
 namespace {
 
 constexpr int DefaultColumnWidth = 65;
-constexpr int MinimumColumnWidth = 20;
-constexpr int GroupIndent = 20;
-constexpr int MaximumColumnWidth = 10000;
-
-void showDataError(QWidget *parent, const QString &text)
-{
-    QMessageBox::critical(parent, QStringLiteral("Data Error"), text, QMessageBox::Ok);
-}
 
 GridViewBase *createTableView(Grid *grid)
 {
@@ -64,6 +56,11 @@ GridViewBase *createTableView(Grid *grid)
 
 } // namespace
 
+void showDataError(QWidget *parent, const QString &text)
+{
+    QMessageBox::critical(parent, QStringLiteral("Data Error"), text, QMessageBox::Ok);
+}
+
 GridTableViewPrivate::GridTableViewPrivate() = default;
 
 GridTableViewPrivate::~GridTableViewPrivate() = default;
@@ -72,24 +69,6 @@ void GridTableViewPrivate::setEditValue(const QVariant &value, bool modified)
 {
     editValue = value;
     this->modified = modified;
-}
-
-void GridTableViewPrivate::updateFixedBands(int leftWidth, int rightWidth)
-{
-    Q_Q(GridTableView);
-    if (leftWidth < 0 && rightWidth <= 0)
-        return;
-    GridTableViewGraphic *root = q->tableViewGraphic();
-    const QRect band(QPoint(leftWidth, 0), QPoint(root->viewRect().width() - 1 - rightWidth, root->height() - 1));
-    q->tableHeaderGraphic()->viewport()->setRect(band);
-    const QRect shifted = band.translated(-q->quickButtonWidth(), 0);
-    q->rowsGraphic()->viewport()->setRect(shifted);
-    if (engine)
-        engine->setViewportRect(shifted);
-    if (GridTableFooterGraphic *footer = q->tableFooterGraphic())
-        footer->summaryGraphic()->setViewportRect(shifted);
-    if (rightWidth > 0)
-        q->updateLayout(true);
 }
 
 GridModelRow *GridTableViewPrivate::rowAtPageDistance(int index, bool backwards, int *remaining)
@@ -150,7 +129,7 @@ void GridTableViewPrivate::resetRowHeightCache()
     }
     // Model rows are counted under the controller's root.
     engine->resetLineHeights(lines, model->rowCount(q->controller()->rootIndex()));
-    contentHeight = -1;
+    cachedContentHeight = -1;
 }
 
 void GridTableViewPrivate::updateRowHeightCache()
@@ -168,7 +147,7 @@ void GridTableViewPrivate::updateRowHeightCache()
 void GridTableViewPrivate::measureRowHeights(const GridModelRow *row, int *lineHeights)
 {
     Q_Q(GridTableView);
-    const int indent = q->rowIndentWidth(row);
+    const int indent = rowIndentWidth(row);
     for (int i = 0; i < q->columnCount(); ++i) {
         auto *column = qobject_cast<GridTableColumn *>(q->column(i));
         if (!column || !q->isColumnShown(column))
@@ -197,7 +176,7 @@ void GridTableViewPrivate::runLayoutPass(bool relayoutRows)
     int first = 0;
     int offset = 0;
     if (q->options()->scrollRowMode() == GridViewOptions::ScrollByPixels) {
-        q->contentHeight();
+        contentHeight();
         first = controller->rowIndexAt(scroll);
         if (first < 0)
             return;
@@ -205,7 +184,7 @@ void GridTableViewPrivate::runLayoutPass(bool relayoutRows)
     } else {
         first = scroll / GridTableViewGraphic::RowScrollUnit;
     }
-    engine->beginLayout(0, q->contentWidth(), rows->height(), offset, relayoutRows);
+    engine->beginLayout(0, contentWidth(), rows->height(), offset, relayoutRows);
     const int count = controller->rowCount();
     for (int i = first; i < count; ++i) {
         if (!engine->addRow(controller->row(i)))
@@ -234,55 +213,6 @@ bool GridTableViewPrivate::dropLostEdit()
         return false;
     clearEditingState();
     return true;
-}
-
-void GridTableViewPrivate::rememberFocus()
-{
-    Q_Q(GridTableView);
-    GridModelController *controller = q->controller();
-    GridModelRow *row = controller->focusedRow();
-    focusRowSeen = row ? row->index() : -1;
-    QAbstractItemModel *model = controller->model();
-    focusRecord = row && model && row->modelRow() >= 0
-        ? QPersistentModelIndex(model->index(row->modelRow(), 0, controller->rootIndex()))
-        : QPersistentModelIndex();
-}
-
-bool GridTableViewPrivate::hasFocusedRecordMoved() const
-{
-    Q_Q(const GridTableView);
-    GridModelController *controller = q->controller();
-    GridModelRow *row = controller->focusedRow();
-    if ((row ? row->index() : -1) != focusRowSeen)
-        return true;
-    if (!row)
-        return false;
-    // Same place, but the record under it may be another one now.
-    return !focusRecord.isValid() || focusRecord.row() != row->modelRow();
-}
-
-void GridTableViewPrivate::moveColumn(bool forwards, Qt::KeyboardModifiers modifiers)
-{
-    Q_Q(GridTableView);
-    auto *column = static_cast<GridTableColumnBase *>(q->column(q->focusedColumn()));
-    if (!column)
-        return;
-    GridTableColumnBase *next = forwards ? q->nextVisibleColumn(column) : q->previousVisibleColumn(column);
-    if (!next)
-        next = forwards ? q->firstVisibleColumn() : q->lastVisibleColumn();
-    if (next)
-        q->setFocusedCell(q->focusedRowIndex(), next->columnIndex(), modifiers, 0);
-}
-
-int GridTableViewPrivate::newRowModelRow() const
-{
-    Q_Q(const GridTableView);
-    // The controller keeps the number right while other rows come and go.
-    const int row = q->controller()->newRow();
-    if (row >= 0)
-        return row;
-    GridTableVirtualRow *newRow = engine ? engine->newRow() : nullptr;
-    return newRow && newRow->hasModelRow() ? newRow->modelRowNumber() : -1;
 }
 
 int GridTableViewPrivate::headerSectionHeight() const
@@ -315,7 +245,8 @@ GridTableView::GridTableView(GridTableViewPrivate &dd, Grid *grid)
     : GridViewBase(dd, grid)
 {
     Q_D(GridTableView);
-    d->newRowReturnFocus.reset(new GridPersistentRowIndex(controller()));
+    d->selection.reset(new GridTableSelection(this));
+    d->columnLayout.reset(new GridTableColumnLayout(this));
 }
 
 GridTableView::~GridTableView()
@@ -331,7 +262,7 @@ GridTableView::~GridTableView()
     delete d->provider;
     d->provider = nullptr;
     // Detached before the base deletes the controller it is registered with.
-    d->newRowReturnFocus.reset();
+    d->selection->newRowReturnFocus.reset();
     // Nothing deferred runs on a view being destroyed.
     clearDeferredWork();
 }
@@ -399,19 +330,19 @@ GridTableCellGraphic *GridTableView::editingCell() const
 bool GridTableView::isAddingNewRow() const
 {
     Q_D(const GridTableView);
-    return d->newRowAdding;
+    return d->selection->newRowAdding;
 }
 
 bool GridTableView::isNewRowModified() const
 {
     Q_D(const GridTableView);
-    return d->newRowModified;
+    return d->selection->newRowModified;
 }
 
 void GridTableView::setAddingNewRow(bool adding)
 {
     Q_D(GridTableView);
-    d->newRowAdding = adding;
+    d->selection->newRowAdding = adding;
 }
 
 bool GridTableView::isEditing()
@@ -464,7 +395,7 @@ void GridTableView::createGraphics()
     root->setFixedHorizontal(d->fixedDecor, true);
     root->setFixedVertical(d->fixedDecor, true);
     fieldChooserWindow()->addProvider(d->provider);
-    d->contentHeight = -1;
+    d->cachedContentHeight = -1;
     // Summary cells read their values when they paint.
     connect(controller()->summary(), &GridSummary::calculated, this, [d] { d->updateSummaryCells(); });
 }
@@ -551,12 +482,12 @@ void GridTableView::columnsChanged()
         deferWork(ColumnsWork);
         return;
     }
-    d->contentHeight = -1;
+    d->cachedContentHeight = -1;
     if (GridViewGraphic *root = viewGraphic()) {
         root->updateLayout();
         root->updateLayout();
     }
-    updateLayout(true);
+    d->updateLayout(true);
     emit columnsUpdated(this);
 }
 
@@ -577,7 +508,7 @@ void GridTableView::controllerChanged()
     // The model took the edited record away: the edit ends as if cancelled,
     // since there is nothing left to write to.
     d->dropLostEdit();
-    d->contentHeight = -1;
+    d->cachedContentHeight = -1;
     if (d->engine)
         d->engine->clearRows();
     if (GridViewGraphic *root = viewGraphic()) {
@@ -585,20 +516,20 @@ void GridTableView::controllerChanged()
         root->updateLayout();
     }
     if (!(deferredWork() & ColumnsWork))
-        updateLayout(false);
+        d->updateLayout(false);
     GridModelController *controller = this->controller();
     const int focused = controller->focusedRowIndex();
     // A model that refreshes itself must not pull the user back to the focus
     // at every change: only the view's own edits and a focus that moved or
     // lost its record bring it into view. The selection follows its records,
     // so it is replaced only when the focus landed on another record.
-    const bool recordLost = d->focusRowSeen != -1 && !d->focusRecord.isValid();
-    if (focused != -1 && (ownChange || d->hasFocusedRecordMoved())) {
-        ensureRowVisible(0, focused);
+    const bool recordLost = d->selection->focusRowSeen != -1 && !d->selection->focusRecord.isValid();
+    if (focused != -1 && (ownChange || d->selection->hasFocusedRecordMoved())) {
+        d->ensureRowVisible(0, focused);
         if (ownChange || recordLost)
             selectRange(focused, focused, controller->focusedColumn(), controller->focusedColumn(), Qt::NoModifier);
     }
-    d->rememberFocus();
+    d->selection->rememberFocus();
 }
 
 // Columns
@@ -701,7 +632,7 @@ void GridTableView::setColumnGroupIndex(GridColumnBase *base, int index, bool fl
     } else if (old >= 0) {
         d->groupedColumns.removeAt(old);
     }
-    applyColumnGroupIndex(column, position, flagA, flagB);
+    d->applyColumnGroupIndex(column, position, flagA, flagB);
 }
 
 GridTableColumn *GridTableView::groupColumn(int position) const
@@ -747,28 +678,14 @@ GridTableColumnBase *GridTableView::lastVisibleColumn() const
 
 GridTableColumnBase *GridTableView::nextVisibleColumn(GridTableColumnBase *column) const
 {
-    const QList<GridColumnBase *> &columns = visualColumns();
-    int i = column ? columns.indexOf(column) + 1 : 0;
-    if (column && i == 0)
-        return nullptr;
-    auto *self = const_cast<GridTableView *>(this);
-    for (; i < columns.size(); ++i) {
-        if (self->isColumnShown(columns.at(i)))
-            return static_cast<GridTableColumnBase *>(columns.at(i));
-    }
-    return nullptr;
+    Q_D(const GridTableView);
+    return d->columnLayout->nextVisibleColumn(column);
 }
 
 GridTableColumnBase *GridTableView::previousVisibleColumn(GridTableColumnBase *column) const
 {
-    const QList<GridColumnBase *> &columns = visualColumns();
-    int i = column ? columns.indexOf(column) - 1 : columns.size() - 1;
-    auto *self = const_cast<GridTableView *>(this);
-    for (; i >= 0; --i) {
-        if (self->isColumnShown(columns.at(i)))
-            return static_cast<GridTableColumnBase *>(columns.at(i));
-    }
-    return nullptr;
+    Q_D(const GridTableView);
+    return d->columnLayout->previousVisibleColumn(column);
 }
 
 GridTableColumnBase *GridTableView::nextSiblingColumn(GridTableColumnBase *column) const
@@ -795,13 +712,8 @@ int GridTableView::columnVisualIndex(GridColumnBase *column) const
 
 void GridTableView::setColumnVisualIndex(GridColumnBase *column, int index)
 {
-    QList<GridColumnBase *> &columns = visualColumnList();
-    const int from = columns.indexOf(column);
-    if (from < 0 || index < 0 || index >= columns.size())
-        return;
-    GridViewUpdateLocker lock(this);
-    columns.move(from, index);
-    deferWork(ColumnsWork);
+    Q_D(GridTableView);
+    d->columnLayout->setColumnVisualIndex(column, index);
 }
 
 int GridTableView::columnRowSpan(GridColumnBase *) const
@@ -818,11 +730,8 @@ int GridTableView::columnRowIndex(GridColumnBase *) const
 
 GridTableColumnBase *GridTableView::leftSizingColumn(GridTableColumnBase *column) const
 {
-    GridTableColumnBase *previous = previousSiblingColumn(column);
-    if (previous && column->fixedKind() == GridTableColumnBase::FixedRight
-        && previous->fixedKind() != GridTableColumnBase::FixedRight)
-        return nullptr;
-    return previous;
+    Q_D(const GridTableView);
+    return d->columnLayout->leftSizingColumn(column);
 }
 
 GridTableColumnBase *GridTableView::rightSizingColumn(GridTableColumnBase *column) const
@@ -837,9 +746,8 @@ bool GridTableView::isColumnRowResizable(GridColumnBase *) const
 
 bool GridTableView::isColumnResizable(GridTableColumnBase *column) const
 {
-    if (!isColumnSizingAllowed(column))
-        return false;
-    return !(column->isLastVisible() && options()->isColumnAutoWidth());
+    Q_D(const GridTableView);
+    return d->columnLayout->isColumnResizable(column);
 }
 
 int GridTableView::columnFixedKind(GridTableColumnBase *column) const
@@ -849,68 +757,20 @@ int GridTableView::columnFixedKind(GridTableColumnBase *column) const
 
 void GridTableView::fixedColumnBounds(GridTableColumnBase **lastLeft, GridTableColumnBase **firstRight) const
 {
-    *lastLeft = nullptr;
-    *firstRight = nullptr;
-    auto *self = const_cast<GridTableView *>(this);
-    for (GridColumnBase *base : visualColumns()) {
-        if (!self->isColumnShown(base))
-            continue;
-        auto *column = static_cast<GridTableColumnBase *>(base);
-        const int fixedKind = GridTableColumnBasePrivate::get(column)->fixedKind;
-        if (fixedKind == GridTableColumnBase::FixedLeft)
-            *lastLeft = column;
-        else if (fixedKind == GridTableColumnBase::FixedRight && !*firstRight)
-            *firstRight = column;
-    }
+    Q_D(const GridTableView);
+    d->columnLayout->fixedColumnBounds(lastLeft, firstRight);
 }
 
 void GridTableView::setColumnFixedKind(GridTableColumnBase *column, int kind)
 {
     Q_D(GridTableView);
-    GridTableColumnBasePrivate *columnPrivate = GridTableColumnBasePrivate::get(column);
-    if (columnPrivate->fixedKind == kind)
-        return;
-    GridViewUpdateLocker lock(this);
-    GridTableColumnBase *lastLeft = nullptr;
-    GridTableColumnBase *firstRight = nullptr;
-    fixedColumnBounds(&lastLeft, &firstRight);
-    int target = -1;
-    if (kind == GridTableColumnBase::FixedLeft) {
-        target = lastLeft ? columnVisualIndex(lastLeft) + 1 : 0;
-        if (lastLeft && columnVisualIndex(column) < target)
-            --target;
-    } else if (kind == GridTableColumnBase::FixedRight) {
-        target = firstRight ? columnVisualIndex(firstRight) - 1 : lastVisualIndex(column);
-        if (firstRight && columnVisualIndex(column) > columnVisualIndex(firstRight))
-            ++target;
-    } else if (columnPrivate->fixedKind == GridTableColumnBase::FixedRight && firstRight) {
-        target = columnVisualIndex(firstRight) - 1;
-    } else if (columnPrivate->fixedKind == GridTableColumnBase::FixedLeft && lastLeft) {
-        target = columnVisualIndex(lastLeft) + 1;
-    }
-    if (target != -1) {
-        target = std::min(std::max(target, 0), columnCount() - 1);
-        setColumnVisualIndex(column, target);
-    }
-    columnPrivate->fixedKind = kind;
-    if (GridTableColumnGraphic *section = column->headerGraphic())
-        section->updateFixedKind();
-    if (qobject_cast<GridTableColumn *>(column)) {
-        if (d->engine)
-            d->engine->columnChanged(column);
-        if (GridTableFooterGraphic *footer = tableFooterGraphic())
-            footer->summaryGraphic()->columnChanged(column);
-    }
-    deferWork(ColumnsWork);
+    d->columnLayout->setColumnFixedKind(column, kind);
 }
 
-void GridTableView::collectVisibleColumns(GridTableColumnBase *, QList<GridTableColumnBase *> *list) const
+void GridTableView::collectVisibleColumns(GridTableColumnBase *column, QList<GridTableColumnBase *> *list) const
 {
-    auto *self = const_cast<GridTableView *>(this);
-    for (GridColumnBase *column : visualColumns()) {
-        if (self->isColumnShown(column))
-            list->append(static_cast<GridTableColumnBase *>(column));
-    }
+    Q_D(const GridTableView);
+    d->columnLayout->collectVisibleColumns(column, list);
 }
 
 int GridTableView::lastVisualIndex(GridTableColumnBase *) const
@@ -920,95 +780,20 @@ int GridTableView::lastVisualIndex(GridTableColumnBase *) const
 
 void GridTableView::setColumnWidth(GridTableColumnBase *column, int width)
 {
-    GridViewUpdateLocker lock(this);
-    if (width < column->minWidth() || width > column->maxWidth() || width == column->width())
-        return;
-    column->setWidth(width);
-    deferWork(ColumnsWork);
-    columnWidthChanged(column);
+    Q_D(GridTableView);
+    d->columnLayout->setColumnWidth(column, width);
 }
 
 void GridTableView::columnWidthChanged(GridTableColumnBase *column)
 {
     Q_D(GridTableView);
-    if (!options()->isColumnAutoWidth()) {
-        d->resetRowHeightCache();
-        return;
-    }
-    QList<GridTableColumnBase *> siblings;
-    collectVisibleColumns(column, &siblings);
-    if (distributeColumnWidths(siblings, columnVisualIndex(column), availableColumnWidth(column)))
-        d->resetRowHeightCache();
+    d->columnLayout->columnWidthChanged(column);
 }
 
-bool GridTableView::distributeColumnWidths(const QList<GridTableColumnBase *> &columns, int fromIndex, int available)
+bool GridTableViewPrivate::distributeColumnWidths(
+    const QList<GridTableColumnBase *> &columns, int fromIndex, int available)
 {
-    struct Entry
-    {
-        int minimum;
-        int width;
-        int result;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(size_t(columns.size()));
-    int total = 0;
-    for (int i = 0; i < columns.size(); ++i) {
-        GridTableColumnBase *column = columns.at(i);
-        const int width = column->headerGraphic() ? column->headerGraphic()->width() : column->width();
-        const bool free = i > fromIndex && (isColumnSizingAllowed(column) || columnHasGroupIndent(column));
-        entries.push_back({column->minWidth(), width, free ? -1 : width});
-        total += width;
-        if (!free)
-            available -= width;
-    }
-    for (const Entry &entry : entries) {
-        if (entry.result != -1)
-            total -= entry.width;
-    }
-    // Pin the entries whose share falls to their minimum, then share the rest out.
-    bool pinning = true;
-    while (total > 0) {
-        bool pinned = false;
-        int sum = 0;
-        int nextAvailable = available;
-        int nextTotal = total;
-        for (Entry &entry : entries) {
-            if (entry.result != -1)
-                continue;
-            const int share = mulDiv(sum + entry.width, available, total) - mulDiv(sum, available, total);
-            sum += entry.width;
-            if (!pinning) {
-                entry.result = share;
-            } else if (share <= entry.minimum) {
-                entry.result = entry.minimum;
-                nextAvailable -= entry.minimum;
-                nextTotal -= entry.width;
-                pinned = true;
-            }
-        }
-        if (!pinning)
-            break;
-        if (!pinned)
-            pinning = false;
-        available = nextAvailable;
-        total = nextTotal;
-    }
-    bool changed = false;
-    const int groups = controller()->groupColumnCount();
-    for (int i = 0; i < columns.size(); ++i) {
-        const Entry &entry = entries[size_t(i)];
-        if (entry.result == -1)
-            continue;
-        GridTableColumnBase *column = columns.at(i);
-        int result = entry.result;
-        if (columnHasGroupIndent(column) && result - GroupIndent * groups < column->minWidth())
-            result -= GroupIndent * groups;
-        const int before = column->headerGraphic() ? column->headerGraphic()->width() : column->width();
-        column->setWidth(result);
-        const int after = column->headerGraphic() ? column->headerGraphic()->width() : column->width();
-        changed |= before != after;
-    }
-    return changed;
+    return columnLayout->distributeColumnWidths(columns, fromIndex, available);
 }
 
 int GridTableView::availableColumnWidth(GridTableColumnBase *) const
@@ -1024,37 +809,21 @@ int GridTableView::dataAreaWidth() const
 
 int GridTableView::columnMinWidth(const GridTableColumnBase *column) const
 {
-    if (columnHasGroupIndent(column))
-        return MinimumColumnWidth + GroupIndent * controller()->groupColumnCount();
-    return MinimumColumnWidth;
+    Q_D(const GridTableView);
+    return d->columnLayout->columnMinWidth(column);
 }
 
 int GridTableView::columnMaxWidth(const GridTableColumnBase *column) const
 {
-    auto *self = const_cast<GridTableColumnBase *>(column);
-    if (!options()->isColumnAutoWidth() || !isColumnSizingAllowed(self))
-        return MaximumColumnWidth;
-    int width = availableColumnWidth(self);
-    QList<GridTableColumnBase *> siblings;
-    collectVisibleColumns(self, &siblings);
-    const int at = siblings.indexOf(self);
-    for (int i = 0; i < siblings.size(); ++i) {
-        if (i == at)
-            continue;
-        GridTableColumnBase *sibling = siblings.at(i);
-        if (at == -1 || i < at)
-            width -= sibling->headerGraphic() ? sibling->headerGraphic()->width() : sibling->width();
-        else
-            width -= sibling->minWidth();
-    }
-    return std::max(width, columnMinWidth(column));
+    Q_D(const GridTableView);
+    return d->columnLayout->columnMaxWidth(column);
 }
 
 void GridTableView::updateScrollableViewport()
 {
     Q_D(GridTableView);
     if (GridTableHeaderGraphic *header = tableHeaderGraphic())
-        d->updateFixedBands(header->fixedLeftWidth(), header->fixedRightWidth());
+        d->columnLayout->updateFixedBands(header->fixedLeftWidth(), header->fixedRightWidth());
 }
 
 int GridTableView::quickButtonWidth() const
@@ -1110,9 +879,10 @@ int GridTableView::rowCount() const
     return controller()->rowCount();
 }
 
-GridModelRow *GridTableView::rowByIndex(int index) const
+GridModelRow *GridTableViewPrivate::rowByIndex(int index) const
 {
-    return controller()->row(index);
+    Q_Q(const GridTableView);
+    return q->controller()->row(index);
 }
 
 int GridTableView::focusedRowIndex() const
@@ -1154,62 +924,65 @@ int GridTableView::summaryRowHeight() const
     return columnHeaderHeight() + (rowLineCount() + 1) * 4;
 }
 
-int GridTableView::rowIndentWidth(const GridModelRow *row) const
+int GridTableViewPrivate::rowIndentWidth(const GridModelRow *row) const
 {
+    Q_Q(const GridTableView);
     int levels = row->groupLevel();
-    if (!row->isGroupRow() && options()->appearanceStyle() != GridTableViewOptions::FlatAppearance)
+    if (!row->isGroupRow() && q->options()->appearanceStyle() != GridTableViewOptions::FlatAppearance)
         ++levels;
     return GroupIndent * levels;
 }
 
-QRect GridTableView::rowsAreaRect(const QSize &viewSize) const
+QRect GridTableViewPrivate::rowsAreaRect(const QSize &viewSize) const
 {
-    Q_D(const GridTableView);
-    GridTableHeaderGraphic *header = tableHeaderGraphic();
-    const int place = options()->newRowPlace();
-    const int newRowHeight = d->engine ? d->engine->newRow()->rect().height() : 0;
+    Q_Q(const GridTableView);
+    GridTableHeaderGraphic *header = q->tableHeaderGraphic();
+    const int place = q->options()->newRowPlace();
+    const int newRowHeight = engine ? engine->newRow()->rect().height() : 0;
     int top = header ? header->geometry().bottom() + 1 : 0;
     if (place == GridTableViewOptions::NewRowOnTop)
         top += newRowHeight;
-    int footer = footerGraphic() ? footerGraphic()->height() : 0;
+    int footer = q->footerGraphic() ? q->footerGraphic()->height() : 0;
     if (place == GridTableViewOptions::NewRowAtBottom)
         footer += newRowHeight;
     const int bottom = viewSize.height() - top - footer < 0 ? top - 1 : viewSize.height() - footer - 1;
     return QRect(QPoint(0, top), QPoint(contentWidth() - 1, bottom));
 }
 
-int GridTableView::contentWidth() const
+int GridTableViewPrivate::contentWidth() const
 {
-    GridTableViewGraphic *root = tableViewGraphic();
+    Q_Q(const GridTableView);
+    GridTableViewGraphic *root = q->tableViewGraphic();
     return root ? root->contentSize().width() : 0;
 }
 
-QRect GridTableView::footerRect() const
+QRect GridTableViewPrivate::footerRect() const
 {
-    return footerGraphic() ? footerGraphic()->geometry() : QRect();
+    Q_Q(const GridTableView);
+    return q->footerGraphic() ? q->footerGraphic()->geometry() : QRect();
 }
 
-int GridTableView::contentHeight()
+int GridTableViewPrivate::contentHeight()
 {
-    Q_D(GridTableView);
-    if (d->contentHeight >= 0)
-        return d->contentHeight;
-    if (!d->engine)
+    Q_Q(GridTableView);
+    if (cachedContentHeight >= 0)
+        return cachedContentHeight;
+    if (!engine)
         return 0;
-    const int data = dataRowHeight();
-    const int group = groupRowHeight();
-    const int summary = summaryRowHeight();
-    const bool footers = options()->isGroupFootersVisible();
-    GridModelController *controller = this->controller();
+    const int data = q->dataRowHeight();
+    const int group = q->groupRowHeight();
+    const int summary = q->summaryRowHeight();
+    const bool footers = q->options()->isGroupFootersVisible();
+    GridModelController *controller = q->controller();
     int top = 0;
     const int count = controller->rowCount();
     for (int i = 0; i < count; ++i) {
         GridModelRow *row = controller->row(i);
         row->setTop(top);
-        top += d->engine->rowHeightWithFooters(row, data, group, summary, footers);
+        top += engine->rowHeightWithFooters(row, data, group, summary, footers);
     }
-    d->contentHeight = top;
-    return d->contentHeight;
+    cachedContentHeight = top;
+    return cachedContentHeight;
 }
 
 void GridTableViewPrivate::setHorizontalOffset(int x)
@@ -1225,57 +998,56 @@ void GridTableViewPrivate::setHorizontalOffset(int x)
         footer->summaryGraphic()->setScrollX(x);
 }
 
-void GridTableView::updateLayout(bool relayoutRows)
+void GridTableViewPrivate::updateLayout(bool relayoutRows)
 {
-    Q_D(GridTableView);
     // A pass started from within a pass (an editor's handler, the first focus) runs once afterwards.
-    if (d->layoutDepth > 0) {
-        d->layoutPending = true;
-        d->pendingRelayoutRows |= relayoutRows;
+    if (layoutDepth > 0) {
+        layoutPending = true;
+        pendingRelayoutRows |= relayoutRows;
         return;
     }
-    ++d->layoutDepth;
-    d->runLayoutPass(relayoutRows);
-    while (d->layoutPending) {
-        d->layoutPending = false;
-        const bool relayout = d->pendingRelayoutRows;
-        d->pendingRelayoutRows = false;
-        d->runLayoutPass(relayout);
+    ++layoutDepth;
+    runLayoutPass(relayoutRows);
+    while (layoutPending) {
+        layoutPending = false;
+        const bool relayout = pendingRelayoutRows;
+        pendingRelayoutRows = false;
+        runLayoutPass(relayout);
     }
-    --d->layoutDepth;
+    --layoutDepth;
 }
 
-bool GridTableView::ensureRowVisible(int fromIndex, int toIndex)
+bool GridTableViewPrivate::ensureRowVisible(int fromIndex, int toIndex)
 {
-    Q_D(GridTableView);
-    GridModelRow *row = controller()->row(toIndex);
+    Q_Q(GridTableView);
+    GridModelRow *row = q->controller()->row(toIndex);
     if (!row)
         return false;
-    if (d->engine && d->engine->isRowFullyVisible(row)) {
-        if (!isUpdating() && rowsGraphic())
-            rowsGraphic()->update();
+    if (engine && engine->isRowFullyVisible(row)) {
+        if (!q->isUpdating() && q->rowsGraphic())
+            q->rowsGraphic()->update();
         return true;
     }
     scrollToRow(row, fromIndex >= toIndex);
     return true;
 }
 
-void GridTableView::scrollToRow(GridModelRow *row, bool upwards)
+void GridTableViewPrivate::scrollToRow(GridModelRow *row, bool upwards)
 {
-    Q_D(GridTableView);
-    GridTableViewGraphic *root = tableViewGraphic();
+    Q_Q(GridTableView);
+    GridTableViewGraphic *root = q->tableViewGraphic();
     if (!root || !row)
         return;
     GridModelRow *reached = row;
     int remaining = 0;
     if (!upwards)
-        reached = d->rowAtPageDistance(row->index(), true, &remaining);
+        reached = rowAtPageDistance(row->index(), true, &remaining);
     if (!reached)
         return;
     int position = 0;
-    if (options()->scrollRowMode() == GridViewOptions::ScrollByPixels) {
+    if (q->options()->scrollRowMode() == GridViewOptions::ScrollByPixels) {
         if (reached->top() == -1) {
-            d->contentHeight = -1;
+            cachedContentHeight = -1;
             root->updateScrollBars();
             contentHeight();
         }
@@ -1284,27 +1056,28 @@ void GridTableView::scrollToRow(GridModelRow *row, bool upwards)
             position -= remaining;
     } else {
         int index = reached->index();
-        if (!upwards && index < row->index() && index < rowCount() - 1 && remaining < 0)
+        if (!upwards && index < row->index() && index < q->rowCount() - 1 && remaining < 0)
             ++index;
         position = index * GridTableViewGraphic::RowScrollUnit;
     }
     root->verticalScrollBar()->setValue(position);
 }
 
-bool GridTableView::ensureColumnVisible(GridColumnBase *column) const
+bool GridTableViewPrivate::ensureColumnVisible(GridColumnBase *column) const
 {
+    Q_Q(const GridTableView);
     GridColumnGraphic *section = column ? column->columnGraphic() : nullptr;
     if (!section)
         return false;
     int left = section->geometry().left();
     int right = section->geometry().right();
     if (!section->isFixedHorizontal()) {
-        const int scroll = tableViewGraphic()->scrollX();
+        const int scroll = q->tableViewGraphic()->scrollX();
         left -= scroll;
         right -= scroll;
     }
     // The data area runs from the quick button's right to the view's right edge.
-    return left >= quickButtonWidth() && right + 1 <= quickButtonWidth() + dataAreaWidth();
+    return left >= q->quickButtonWidth() && right + 1 <= q->quickButtonWidth() + q->dataAreaWidth();
 }
 
 // Focus, selection and editing
@@ -1322,197 +1095,37 @@ int GridTableView::editingRow() const
 bool GridTableView::setFocusedCell(int rowIndex, int columnIndex, Qt::KeyboardModifiers modifiers, int trigger)
 {
     Q_D(GridTableView);
-    GridModelController *controller = this->controller();
-    GridViewUpdateLocker viewLock(this);
-    ControllerUpdateLocker controllerLock(controller);
-    QScopedValueRollback<int> nesting(d->focusNesting, d->focusNesting + 1);
-
-    const int oldRow = controller->focusedRowIndex();
-    const int oldColumn = controller->focusedColumn();
-    const bool rowChanged = rowIndex != oldRow;
-    const bool columnChanged = columnIndex != oldColumn;
-
-    // Leaving the row being added hands it to the model first.
-    if (d->newRowAdding && d->engine) {
-        GridTableVirtualRow *newRow = d->engine->newRow();
-        if (newRow->hasModelRow() && rowIndex != oldRow && rowIndex != newRow->viewIndex()) {
-            GridModelRow *target = controller->row(rowIndex);
-            const int targetModelRow = target && !target->isGroupRow() ? target->modelRow() : -1;
-            if (!submitRow())
-                return false;
-            // An untouched row was removed inside this update, where the view
-            // rows still count it: the target is found again by its model row.
-            target = controller->row(rowIndex);
-            if (targetModelRow != -1 && (!target || target->modelRow() != targetModelRow)) {
-                target = controller->rowOfModelRow(targetModelRow);
-                if (target && target->modelRow() == targetModelRow)
-                    rowIndex = target->index();
-            }
-        }
-    }
-
-    if (isEditing() && (rowChanged || columnChanged) && !commitEditValue())
-        return false;
-
-    controller->setFocusedRowIndex(rowIndex);
-    controller->setFocusedColumn(columnIndex);
-
-    if (rowChanged || columnChanged) {
-        if (rowChanged)
-            ensureRowVisible(oldRow, rowIndex);
-        const bool multiple = options()->isMultiSelection();
-        if (!multiple) {
-            d->anchorRow = -1;
-            d->anchorColumn = -1;
-        }
-        const bool shift = modifiers & Qt::ShiftModifier;
-        const bool control = modifiers & Qt::ControlModifier;
-        int fromRow = rowIndex;
-        int fromColumn = columnIndex;
-        if (shift) {
-            fromRow = d->anchorRow == -1 ? rowIndex : d->anchorRow;
-            fromColumn = d->anchorColumn == -1 ? columnIndex : d->anchorColumn;
-        }
-        int toRow = rowIndex;
-        int toColumn = columnIndex;
-        if (control) {
-            toRow = d->anchorRow == -1 ? rowIndex : d->anchorRow;
-            toColumn = d->anchorColumn == -1 ? columnIndex : d->anchorColumn;
-        }
-        selectRange(fromRow, toRow, fromColumn, toColumn, modifiers);
-        if (multiple && !(shift && !control && d->anchorRow != -1 && d->anchorColumn != -1)) {
-            d->anchorRow = rowIndex;
-            d->anchorColumn = columnIndex;
-        }
-    }
-
-    GridColumnBase *column = this->column(columnIndex);
-    if (columnChanged && column && !ensureColumnVisible(column)) {
-        GridTableViewGraphic *root = tableViewGraphic();
-        GridColumnBase *old = this->column(oldColumn);
-        GridColumnGraphic *section = column->columnGraphic();
-        if (section) {
-            int position = 0;
-            if (old && old->columnGraphic() && section->geometry().left() < old->columnGraphic()->geometry().left())
-                position = section->geometry().left() - quickButtonWidth();
-            else
-                position = section->geometry().right() - root->viewRect().width() + 1;
-            root->horizontalScrollBar()->setValue(position);
-        }
-    }
-
-    bool started = false;
-    GridModelRow *row = controller->row(rowIndex);
-    auto *tableColumn = qobject_cast<GridTableColumn *>(column);
-    if (tableColumn && row && !row->isGroupRow()) {
-        GridEditorRepositoryBase *repository = tableColumn->editorRepository();
-        const int policy = repository ? repository->editorActivationPolicy() : 0;
-        if ((policy & GridEditorRepository::AlwaysActive) || (policy & trigger)) {
-            if (!startCellEditing(rowIndex, columnIndex, &started)) {
-                controller->setFocusedRowIndex(rowIndex);
-                controller->setFocusedColumn(oldColumn);
-                return false;
-            }
-        }
-    }
-
-    if (rowChanged || columnChanged || started) {
-        updateLayout(true);
-        if (rowChanged)
-            emit focusRowChanged(this, oldRow, rowIndex);
-        if (columnChanged)
-            emit focusColumnChanged(this, oldColumn, columnIndex);
-        if (!isUpdating() && rowsGraphic())
-            rowsGraphic()->update();
-    }
-    d->rememberFocus();
-    return true;
+    return d->selection->setFocusedCell(rowIndex, columnIndex, modifiers, trigger);
 }
 
 bool GridTableView::setFocusedRow(int rowIndex, Qt::KeyboardModifiers modifiers, int trigger)
 {
-    return setFocusedCell(rowIndex, controller()->focusedColumn(), modifiers, trigger);
+    Q_D(GridTableView);
+    return d->selection->setFocusedRow(rowIndex, modifiers, trigger);
 }
 
 void GridTableView::selectRange(int rowA, int rowB, int columnA, int columnB, Qt::KeyboardModifiers modifiers)
 {
-    GridModelController *controller = this->controller();
-    GridModelRow *first = controller->row(std::min(rowA, rowB));
-    if (!first) {
-        SelectionUpdateLocker lock(controller);
-        controller->clearSelection();
-        return;
-    }
-    if (!options()->isMultiSelection()) {
-        SelectionUpdateLocker lock(controller);
-        controller->clearSelection();
-        controller->setPendingSelection({GridSelectionRange(controller, first->cell(columnA), first->cell(columnA))});
-        return;
-    }
-    GridModelRow *last = controller->row(std::max(rowA, rowB));
-    if (!last) {
-        SelectionUpdateLocker lock(controller);
-        controller->clearSelection();
-        return;
-    }
-    auto *from = static_cast<GridTableColumnBase *>(column(columnA));
-    auto *to = static_cast<GridTableColumnBase *>(column(columnB));
-    if (from && to && from->columnGraphic() && to->columnGraphic()) {
-        const QRect a = from->columnGraphic()->geometry();
-        const QRect b = to->columnGraphic()->geometry();
-        if (a.top() == b.top() ? b.left() < a.left() : b.top() < a.top())
-            std::swap(from, to);
-    }
-    if (options()->selectionMode() == GridTableViewOptions::MultiRowSelection) {
-        from = nullptr;
-        to = nullptr;
-    }
-    QList<GridSelectionRange> ranges;
-    for (GridTableColumnBase *c = from; c; c = nextVisibleColumn(c)) {
-        const int index = c->columnIndex();
-        ranges.append(GridSelectionRange(controller, first->cell(index), last->cell(index)));
-        if (c == to)
-            break;
-    }
-    if (ranges.isEmpty())
-        ranges.append(GridSelectionRange(controller, first->cell(-1), last->cell(-1)));
-    const bool shift = modifiers & Qt::ShiftModifier;
-    const bool control = modifiers & Qt::ControlModifier;
-    SelectionUpdateLocker lock(controller);
-    if (shift) {
-        controller->setPendingSelection(ranges);
-        if (control)
-            controller->commitSelection();
-    } else if (control) {
-        controller->commitSelection();
-    } else {
-        controller->clearSelection();
-        controller->setPendingSelection(ranges);
-    }
+    Q_D(GridTableView);
+    d->selection->selectRange(rowA, rowB, columnA, columnB, modifiers);
 }
 
 void GridTableView::selectAll()
 {
-    // A selection of one row or cell cannot hold them all; it stays on the focus.
-    if (!options()->isMultiSelection())
-        return;
-    GridTableColumnBase *first = firstVisibleColumn();
-    GridTableColumnBase *last = lastVisibleColumn();
-    if (!first || !last)
-        return;
-    selectRange(0, rowCount() - 1, first->columnIndex(), last->columnIndex(), Qt::NoModifier);
-    if (rowsGraphic())
-        rowsGraphic()->update();
+    Q_D(GridTableView);
+    d->selection->selectAll();
 }
 
 void GridTableView::selectRows(int rowA, int rowB, Qt::KeyboardModifiers modifiers)
 {
-    selectRange(rowA, rowB, 0, 0, modifiers);
+    Q_D(GridTableView);
+    d->selection->selectRows(rowA, rowB, modifiers);
 }
 
 void GridTableView::selectRow(int row, Qt::KeyboardModifiers modifiers)
 {
-    selectRows(row, row, modifiers);
+    Q_D(GridTableView);
+    d->selection->selectRow(row, modifiers);
 }
 
 GridSelectedCells *GridTableView::selectedCells() const
@@ -1564,9 +1177,9 @@ void GridTableView::startEditing()
     GridModelController *controller = this->controller();
     if (!startCellEditing(controller->focusedRowIndex(), controller->focusedColumn()))
         return;
-    if (!d->newRowAdding)
-        ensureRowVisible(controller->focusedRowIndex(), controller->focusedRowIndex());
-    updateLayout(true);
+    if (!d->selection->newRowAdding)
+        d->ensureRowVisible(controller->focusedRowIndex(), controller->focusedRowIndex());
+    d->updateLayout(true);
 }
 
 bool GridTableView::isCellModified() const
@@ -1628,8 +1241,8 @@ bool GridTableView::commitEditValue()
             showDataError(grid(), QStringLiteral("Can't set value to model."));
             return false;
         }
-        if (d->newRowAdding)
-            d->newRowModified = true;
+        if (d->selection->newRowAdding)
+            d->selection->newRowModified = true;
     }
     d->clearEditingState();
     return true;
@@ -1637,9 +1250,10 @@ bool GridTableView::commitEditValue()
 
 bool GridTableView::stopEditing()
 {
+    Q_D(GridTableView);
     if (!commitEditValue())
         return false;
-    updateLayout(true);
+    d->updateLayout(true);
     if (viewGraphic())
         viewGraphic()->update();
     return true;
@@ -1651,7 +1265,7 @@ void GridTableView::cancelEditing()
     if (!isEditing())
         return;
     d->clearEditingState();
-    updateLayout(true);
+    d->updateLayout(true);
     if (viewGraphic())
         viewGraphic()->update();
 }
@@ -1661,121 +1275,19 @@ void GridTableView::cancelEditing()
 bool GridTableView::addNewRow()
 {
     Q_D(GridTableView);
-    QAbstractItemModel *model = this->model();
-    if (!model)
-        return false;
-    if (d->newRowAdding)
-        return true;
-    if (options()->newRowPlace() == GridTableViewOptions::NoNewRow)
-        return false;
-    QScopedValueRollback<int> own(d->ownChange, d->ownChange + 1);
-    GridViewUpdateLocker lock(this);
-    // An open edit is written first: refused, it keeps the focus and no blank row is made.
-    if (!commitEditValue())
-        return false;
-    GridModelController *controller = this->controller();
-    const QModelIndex root = controller->rootIndex();
-    const int modelRow = model->rowCount(root);
-    controller->setNewRow(modelRow);
-    if (!controller->insertNewRow(modelRow)) {
-        controller->clearNewRow();
-        showDataError(grid(), QStringLiteral("Can't add new row to the model."));
-        return false;
-    }
-    const int index = controller->expandToModelRow(modelRow);
-    if (index < 0) {
-        model->removeRows(modelRow, 1, root);
-        controller->clearNewRow();
-        showDataError(grid(), QStringLiteral("Can't add new row to the model."));
-        return false;
-    }
-    d->resetRowHeightCache();
-    d->newRowReturnFocus->setRow(controller->focusedRow());
-    d->newRowAdding = true;
-    d->newRowModified = false;
-    setFocusedCell(index, controller->focusedColumn(), Qt::ControlModifier, GridEditorRepository::AlwaysActive);
-    if (isEditing())
-        return true;
-    if (!startCellEditing(controller->focusedRowIndex(), controller->focusedColumn())) {
-        submitRow();
-        return false;
-    }
-    if (viewGraphic())
-        viewGraphic()->update();
-    return true;
+    return d->selection->addNewRow();
 }
 
 bool GridTableView::submitRow()
 {
     Q_D(GridTableView);
-    QAbstractItemModel *model = this->model();
-    if (!model)
-        return false;
-    if (!d->newRowAdding)
-        return true;
-    QScopedValueRollback<int> own(d->ownChange, d->ownChange + 1);
-    GridModelController *controller = this->controller();
-    GridViewUpdateLocker lock(this);
-    {
-        ControllerUpdateLocker controllerLock(controller);
-        if (!commitEditValue())
-            return false;
-        if (d->newRowModified) {
-            if (!model->submit()) {
-                showDataError(grid(), QStringLiteral("Can't submit row data to model."));
-                return false;
-            }
-            GridModelRow *row = controller->rowOfModelRow(d->newRowModelRow());
-            const int index = row ? row->index() : -1;
-            d->newRowAdding = false;
-            d->newRowModified = false;
-            controller->clearNewRow();
-            d->newRowReturnFocus->setRow(nullptr);
-            if (d->focusNesting == 0) {
-                setFocusedRow(index, Qt::ControlModifier, 0);
-                updateLayout(false);
-                if (viewGraphic())
-                    viewGraphic()->update();
-            }
-            return true;
-        }
-    }
-    // Nothing was entered: the blank row goes again, after the controller's
-    // update, so that the focus can return to the row the user left.
-    cancelNewRow();
-    return true;
+    return d->selection->submitRow();
 }
 
 void GridTableView::cancelNewRow()
 {
     Q_D(GridTableView);
-    if (!d->newRowAdding)
-        return;
-    QScopedValueRollback<int> own(d->ownChange, d->ownChange + 1);
-    GridModelController *controller = this->controller();
-    GridViewUpdateLocker lock(this);
-    {
-        ControllerUpdateLocker controllerLock(controller);
-        d->clearEditingState();
-        const int modelRow = d->newRowModelRow();
-        if (modelRow >= 0 && model())
-            model()->removeRows(modelRow, 1, controller->rootIndex());
-        d->newRowAdding = false;
-        d->newRowModified = false;
-        controller->clearNewRow();
-    }
-    // The row the user left takes the focus again, once the controller's rows
-    // no longer hold the removed one; inside a focus change the caller moves it.
-    if (!controller->isUpdating() && d->focusNesting == 0) {
-        GridRowIndexList *list = controller->rowIndexList();
-        const int index = list->count() > 0 ? list->rowIndex(0) : controller->rowIndexOf(d->newRowReturnFocus.get());
-        if (index != -1)
-            setFocusedRow(index, Qt::ControlModifier, 0);
-    }
-    d->newRowReturnFocus->setRow(nullptr);
-    updateLayout(true);
-    if (viewGraphic())
-        viewGraphic()->update();
+    d->selection->cancelNewRow();
 }
 
 // Keyboard moves
@@ -1783,105 +1295,43 @@ void GridTableView::cancelNewRow()
 void GridTableView::moveUp(Qt::KeyboardModifiers modifiers)
 {
     Q_D(GridTableView);
-    const int place = options()->newRowPlace();
-    const int focused = focusedRowIndex();
-    if (focused == 0 && place == GridTableViewOptions::NewRowOnTop) {
-        if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier)))
-            addNewRow();
-    } else if (d->newRowAdding) {
-        if (place == GridTableViewOptions::NewRowAtBottom)
-            submitRow();
-    } else if (rowByIndex(focused - 1)) {
-        setFocusedRow(focused - 1, modifiers, GridEditorRepository::KeyboardRowMove);
-    }
+    d->selection->moveUp(modifiers);
 }
 
 void GridTableView::moveDown(Qt::KeyboardModifiers modifiers)
 {
     Q_D(GridTableView);
-    const int place = options()->newRowPlace();
-    const int focused = focusedRowIndex();
-    if (focused == rowCount() - 1 && place == GridTableViewOptions::NewRowAtBottom) {
-        if (!(modifiers & (Qt::ShiftModifier | Qt::ControlModifier)))
-            addNewRow();
-    } else if (d->newRowAdding) {
-        if (place == GridTableViewOptions::NewRowOnTop)
-            submitRow();
-    } else if (focused != -1 && rowByIndex(focused + 1)) {
-        setFocusedRow(focused + 1, modifiers, GridEditorRepository::KeyboardRowMove);
-    }
+    d->selection->moveDown(modifiers);
 }
 
 void GridTableView::movePageDown(Qt::KeyboardModifiers modifiers)
 {
     Q_D(GridTableView);
-    GridModelRow *last = d->engine ? d->engine->lastVisibleRow() : nullptr;
-    if (!last)
-        return;
-    const int focused = focusedRowIndex();
-    if (last->index() != focused) {
-        setFocusedRow(last->index(), modifiers, GridEditorRepository::KeyboardRowMove);
-        return;
-    }
-    int remaining = 0;
-    GridModelRow *reached = d->rowAtPageDistance(last->index(), false, &remaining);
-    if (reached && reached->index() != focused)
-        setFocusedRow(reached->index(), modifiers, GridEditorRepository::KeyboardRowMove);
+    d->selection->movePageDown(modifiers);
 }
 
 void GridTableView::movePageUp(Qt::KeyboardModifiers modifiers)
 {
     Q_D(GridTableView);
-    GridModelRow *first = d->engine ? d->engine->firstLaidOutRow() : nullptr;
-    if (!first)
-        return;
-    const int focused = focusedRowIndex();
-    if (first->index() != focused) {
-        setFocusedRow(first->index(), modifiers, GridEditorRepository::KeyboardRowMove);
-        return;
-    }
-    int remaining = 0;
-    GridModelRow *reached = d->rowAtPageDistance(first->index(), true, &remaining);
-    if (reached && reached->index() != focused)
-        setFocusedRow(reached->index(), modifiers, GridEditorRepository::KeyboardRowMove);
+    d->selection->movePageUp(modifiers);
 }
 
 void GridTableView::moveRight(Qt::KeyboardModifiers modifiers)
 {
     Q_D(GridTableView);
-    GridModelRow *row = controller()->focusedRow();
-    if (!row)
-        return;
-    if (row->isGroupRow()) {
-        row->setExpanded(true);
-        return;
-    }
-    d->moveColumn(true, modifiers);
-    if (viewGraphic())
-        viewGraphic()->update();
+    d->selection->moveRight(modifiers);
 }
 
 void GridTableView::moveLeft(Qt::KeyboardModifiers modifiers)
 {
     Q_D(GridTableView);
-    GridModelRow *row = controller()->focusedRow();
-    if (!row)
-        return;
-    if (row->isGroupRow()) {
-        row->setExpanded(false);
-        return;
-    }
-    d->moveColumn(false, modifiers);
-    if (viewGraphic())
-        viewGraphic()->update();
+    d->selection->moveLeft(modifiers);
 }
 
 void GridTableView::moveNext(Qt::KeyboardModifiers modifiers)
 {
     Q_D(GridTableView);
-    if (!controller()->focusedRow())
-        return;
-    d->moveColumn(true, modifiers);
+    d->selection->moveNext(modifiers);
 }
 
 void GridTableView::expandAll()

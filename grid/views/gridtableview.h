@@ -12,7 +12,6 @@ namespace Tavlon {
 class GridContextMenu;
 class GridEditorRepositoryBase;
 class GridFieldChooserColumnProviderImpl;
-class GridModelRow;
 class GridSelectedCells;
 class GridTableCellGraphic;
 class GridTableColumn;
@@ -68,7 +67,6 @@ public:
     int rowCount() const;
     int focusedRowIndex() const;
     int focusedColumn() const;
-    GridModelRow *rowByIndex(int index) const;
     bool isLoadingLayout() const;
 
     // Focus and selection. A trigger is one GridEditorRepository::ActivationTrigger,
@@ -170,28 +168,11 @@ public:
     // Tab: the next shown column, wrapping to the first.
     virtual void moveNext(Qt::KeyboardModifiers modifiers);
 
-    // Shares the available width out over the columns after fromIndex; true when a width changed.
-    bool distributeColumnWidths(const QList<GridTableColumnBase *> &columns, int fromIndex, int available);
-
-    // The row layout pass: binds the view rows that fit to the row pool.
-    void updateLayout(bool relayoutRows);
-    // The content height in pixel scrolling: every view row with its group footers; -1 while stale.
-    int contentHeight();
-    int contentWidth() const;
-    QRect footerRect() const;
-    // Scrolls the row at toIndex into view; fromIndex tells the direction it came from.
-    bool ensureRowVisible(int fromIndex, int toIndex);
-    // The column's header lies wholly in the visible part of the rows area.
-    bool ensureColumnVisible(GridColumnBase *column) const;
-    void scrollToRow(GridModelRow *row, bool upwards);
-
     // Row metrics
     int columnHeaderHeight() const;
     int dataRowHeight() const;
     int groupRowHeight() const;
     int summaryRowHeight() const;
-    int rowIndentWidth(const GridModelRow *row) const;
-    QRect rowsAreaRect(const QSize &viewSize) const;
 
     bool isColumnShown(GridColumnBase *column) override;
     void beginUpdate() override;
@@ -254,6 +235,8 @@ protected:
 
 private:
     Q_DECLARE_PRIVATE(GridTableView)
+    // The column layout defers the view's work as the view does.
+    friend class GridTableColumnLayout;
 };
 
 } // namespace Tavlon

@@ -10,15 +10,22 @@
 #include <QFont>
 #include <QList>
 #include <QPersistentModelIndex>
+#include <QRect>
 #include <QVariant>
 
 #include <memory>
 
 class QStyle;
+class QWidget;
 
 namespace Tavlon {
 
-class GridPersistentRowIndex;
+class GridModelRow;
+class GridTableColumnLayout;
+class GridTableSelection;
+
+// The table view's "Data Error" message box.
+void showDataError(QWidget *parent, const QString &text);
 
 class TVL_EXPORT GridTableViewPrivate : public GridViewBasePrivate
 {
@@ -31,6 +38,26 @@ public:
     static GridTableViewPrivate *get(GridTableView *view) { return view->d_func(); }
     static const GridTableViewPrivate *get(const GridTableView *view) { return view->d_func(); }
 
+    // The indent of one group level, in the rows and in the first column's minimum width.
+    static constexpr int GroupIndent = 20;
+
+    // The row layout pass: binds the view rows that fit to the row pool.
+    void updateLayout(bool relayoutRows);
+    // The content height in pixel scrolling: every view row with its group footers; -1 while stale.
+    int contentHeight();
+    int contentWidth() const;
+    QRect footerRect() const;
+    QRect rowsAreaRect(const QSize &viewSize) const;
+    // Shares the available width out over the columns after fromIndex; true when a width changed.
+    bool distributeColumnWidths(const QList<GridTableColumnBase *> &columns, int fromIndex, int available);
+    // Scrolls the row at toIndex into view; fromIndex tells the direction it came from.
+    bool ensureRowVisible(int fromIndex, int toIndex);
+    // The column's header lies wholly in the visible part of the rows area.
+    bool ensureColumnVisible(GridColumnBase *column) const;
+    void scrollToRow(GridModelRow *row, bool upwards);
+    int rowIndentWidth(const GridModelRow *row) const;
+    GridModelRow *rowByIndex(int index) const;
+
     // The last value read from the editor, kept while its cell scrolls away.
     void setEditValue(const QVariant &value, bool modified);
     void setEditingCell(GridTableCellGraphic *cell)
@@ -39,8 +66,6 @@ public:
         editingCellStale = false;
     }
 
-    // The scrolled band between the fixed columns of the header.
-    void updateFixedBands(int leftWidth, int rightWidth);
     // From the row at index, the row a rows area's height away and the height left (negative: cut off).
     GridModelRow *rowAtPageDistance(int index, bool backwards, int *remaining);
     // The column lines of a data row when row heights follow the contents.
@@ -53,7 +78,7 @@ public:
     void updateRowHeightCache();
     // The heights of the row's column lines for its contents, through the columns' repositories.
     void measureRowHeights(const GridModelRow *row, int *lineHeights);
-    void invalidateContentHeight() { contentHeight = -1; }
+    void invalidateContentHeight() { cachedContentHeight = -1; }
     // Every part of the view takes the horizontal scroll position.
     void setHorizontalOffset(int x);
     // Destroys the editors of the column's cells.
@@ -63,12 +88,6 @@ public:
     void clearEditingState();
     // Ends an open edit whose record the model took away; true when it did.
     bool dropLostEdit();
-    // What the focus stood on after the last focus move or controller change.
-    void rememberFocus();
-    bool hasFocusedRecordMoved() const;
-    void moveColumn(bool forwards, Qt::KeyboardModifiers modifiers);
-    // The model row being added, -1 when none.
-    int newRowModelRow() const;
     // The height of one header row for the options font.
     int headerSectionHeight() const;
     // The summary cells pass their texts through the view's signals.
@@ -82,15 +101,13 @@ public:
     QList<GridTableColumn *> groupedColumns; // not owned; the view's columns
     GridFieldChooserColumnProviderImpl *provider = nullptr; // owned
     GridTableViewFixedDecorGraphic *fixedDecor = nullptr; // child of the root graphic
-    int contentHeight = -1;
+    int cachedContentHeight = -1;
     GridContextMenu *contextMenu = nullptr; // owned
     GridVirtualTableEngine *engine = nullptr; // owned
     // An edit is open; its row is the record's, wherever the model moved it.
     bool editing = false;
     // Follows the record across the model's inserts, removes and moves.
     QPersistentModelIndex editingRecord;
-    QPersistentModelIndex focusRecord;
-    int focusRowSeen = -1;
     // Raised while the view itself writes, adds or removes rows.
     int ownChange = 0;
     bool ownChangeSeen = false;
@@ -100,14 +117,10 @@ public:
     GridTableCellGraphic *editingCell = nullptr; // not owned; a cell of the engine's rows
     // The editing cell still hosts an edit that ended; its value is not the present edit's.
     bool editingCellStale = false;
-    bool newRowAdding = false;
-    bool newRowModified = false;
-    int anchorColumn = -1;
-    int anchorRow = -1;
     bool loadingLayout = false;
-    int focusNesting = 0;
-    // The row focused when the new row was added, focused again when it is cancelled.
-    std::unique_ptr<GridPersistentRowIndex> newRowReturnFocus; // owned
+    // Focus, selection and the new-item row.
+    std::unique_ptr<GridTableSelection> selection; // owned
+    std::unique_ptr<GridTableColumnLayout> columnLayout; // owned
     mutable int sectionHeight = -1;
     mutable QFont sectionFont;
     mutable QStyle *sectionStyle = nullptr; // not owned

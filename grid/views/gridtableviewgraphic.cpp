@@ -47,7 +47,7 @@ void GridTableViewGraphic::updateLayout()
     layoutFooter();
     updateScrollBars();
     if (GridRowsGraphic *rows = m_view->rowsGraphic())
-        rows->setGeometry(m_view->rowsAreaRect(viewRect().size()));
+        rows->setGeometry(GridTableViewPrivate::get(m_view)->rowsAreaRect(viewRect().size()));
     layoutFooter();
     m_view->updateScrollableViewport();
     header->setWidth(viewRect().width());
@@ -60,7 +60,7 @@ void GridTableViewGraphic::geometryChanged(const QRect &rect)
     updateLayout();
     if (GridGraphicPrimitive *decor = m_view->fixedDecorGraphic())
         decor->setGeometry(rect);
-    m_view->updateLayout(true);
+    GridTableViewPrivate::get(m_view)->updateLayout(true);
 }
 
 void GridTableViewGraphic::keyPressEvent(QKeyEvent *event)
@@ -165,7 +165,7 @@ void GridTableViewGraphic::layoutRowsArea()
         const int top = header->geometry().bottom() + 1;
         rect = QRect(QPoint(left, top), QPoint(right, top + height - 1));
     } else {
-        const int bottom = m_view->footerRect().top() - 1;
+        const int bottom = GridTableViewPrivate::get(m_view)->footerRect().top() - 1;
         rect = QRect(QPoint(left, bottom - height + 1), QPoint(right, bottom));
     }
     newRow->setRect(rect, false);
@@ -180,7 +180,7 @@ void GridTableViewGraphic::updateScrollBars()
         return;
     }
     const QSize avail = availableSize();
-    const int g = m_view->rowsAreaRect(avail).height();
+    const int g = GridTableViewPrivate::get(m_view)->rowsAreaRect(avail).height();
     const int barWidth = vertical->width();
     const int barHeight = horizontal->height();
     const int contentWidth = contentSize().width();
@@ -197,7 +197,7 @@ void GridTableViewGraphic::updateScrollBars()
     int verticalRange = 0;
     int verticalStep = RowScrollUnit;
     if (m_view->options()->scrollRowMode() == GridViewOptions::ScrollByPixels) {
-        const int h = m_view->contentHeight();
+        const int h = GridTableViewPrivate::get(m_view)->contentHeight();
         int t = h <= g ? 0 : (h > g + barHeight ? 1 : -1);
         if (verticalScrollBarPolicy() == Always)
             t = 1;
@@ -214,7 +214,8 @@ void GridTableViewGraphic::updateScrollBars()
         int fitWithoutBar = 0;
         int sum = 0;
         for (int i = rowCount - 1; i >= 0; --i) {
-            sum += GridTableViewPrivate::get(m_view)->rowHeightWithFooters(m_view->rowByIndex(i));
+            sum += GridTableViewPrivate::get(m_view)->rowHeightWithFooters(
+                GridTableViewPrivate::get(m_view)->rowByIndex(i));
             if (sum > g + barHeight)
                 break;
             ++fitWithoutBar;
@@ -276,7 +277,7 @@ void GridTableViewGraphic::updateYScrollByTimeout()
     GridRowsGraphic *rows = m_view->rowsGraphic();
     GridVirtualTableEngine *engine = m_view->engine();
     if (!rows || !engine || rows->isUpdatePending()) {
-        m_view->updateLayout(false);
+        GridTableViewPrivate::get(m_view)->updateLayout(false);
         return;
     }
     // Where each row on the screen was: the rows kept by the pass all move by
@@ -289,7 +290,7 @@ void GridTableViewGraphic::updateYScrollByTimeout()
     // with the pixels, although a row bound anew asked at a place it left.
     GridGraphicSite *site = this->site();
     site->beginCollectingUpdates();
-    m_view->updateLayout(false);
+    GridTableViewPrivate::get(m_view)->updateLayout(false);
     const QVector<GridGraphicSite::UpdateRequest> requests = site->endCollectingUpdates();
 
     const QRect area = QRect(rows->mapPointToSite(QPoint(0, 0)), rows->geometry().size())

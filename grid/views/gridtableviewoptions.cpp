@@ -186,13 +186,13 @@ void GridTableViewOptions::setGridLineColor(const QColor &color)
 int GridTableViewOptions::horizontalLineWidth() const
 {
     Q_D(const GridTableViewOptions);
-    return d->gridLines == 1 || d->gridLines == 2 ? d->gridLineWidth : 0;
+    return d->gridLines == BothGridLines || d->gridLines == HorizontalGridLines ? d->gridLineWidth : 0;
 }
 
 int GridTableViewOptions::verticalLineWidth() const
 {
     Q_D(const GridTableViewOptions);
-    return d->gridLines == 1 || d->gridLines == 3 ? d->gridLineWidth : 0;
+    return d->gridLines == BothGridLines || d->gridLines == VerticalGridLines ? d->gridLineWidth : 0;
 }
 
 bool GridTableViewOptions::isAlternatingRows() const
@@ -536,7 +536,7 @@ void GridTableViewOptions::setAppearanceStyle(int style)
     Q_D(GridTableViewOptions);
     d->appearanceStyle = style;
     if (style == FlatAppearance) {
-        d->gridLines = 2;
+        d->gridLines = HorizontalGridLines;
         setGridLineColor(QColor(QStringLiteral("#E3EFFF")));
         d->alternatingRows = false;
         setQuickCustomizationEnabled(false);

@@ -32,6 +32,8 @@ public:
     Q_ENUM(NewRowPlace)
     enum SelectionMode { SingleRowSelection = 0, SingleCellSelection = 1, MultiRowSelection = 2, MultiCellSelection = 3 };
     Q_ENUM(SelectionMode)
+    enum GridLines { NoGridLines = 0, BothGridLines = 1, HorizontalGridLines = 2, VerticalGridLines = 3 };
+    Q_ENUM(GridLines)
 
     explicit GridTableViewOptions(GridTableView *view);
     ~GridTableViewOptions() override;
@@ -74,7 +76,7 @@ public:
     // view's grouped columns and the controller stay in step.
     void setGroupingEnabled(bool enabled) override;
 
-    // 1 both, 2 horizontal only, 3 vertical only, any other value none.
+    // A GridLines; any other value draws none.
     int gridLines() const;
     void setGridLines(int lines);
     int gridLineWidth() const;

@@ -38,7 +38,7 @@ public:
     bool hideGroupedColumns = true;
     bool columnSizingEnabled = true;
     bool columnGroupingEnabled = true;
-    int gridLines = 1;
+    int gridLines = GridTableViewOptions::BothGridLines;
     int gridLineWidth = 1;
     QBrush gridLineBrush;
     bool alternatingRows = true;

@@ -14,6 +14,7 @@
 #include "gridtableheadergraphic.h"
 #include "gridtablequickrowbuttongraphic.h"
 #include "gridtableview.h"
+#include "gridtableview_p.h"
 #include "gridtableviewgraphic.h"
 #include "gridtableviewoptions.h"
 #include "gridvirtualtableengine.h"
@@ -217,7 +218,7 @@ void GridTableVirtualRow::layout()
     }
 
     const GridModelRow *row = modelRow();
-    const int indent = row && row->groupLevel() >= 0 ? m_view->rowIndentWidth(row) : 0;
+    const int indent = row && row->groupLevel() >= 0 ? GridTableViewPrivate::get(m_view)->rowIndentWidth(row) : 0;
     if (indent > 0) {
         m_groupIndent->setGeometry(QRect(r.left(), r.top(), indent, r.height()));
         m_groupIndent->setVisible(true);

@@ -16,6 +16,7 @@
 #include "gridtablefootergraphic.h"
 #include "gridtablefootersummarygraphic.h"
 #include "gridtablesummarycellgraphic.h"
+#include "gridtableview_p.h"
 #include "gridtablecellgraphic.h"
 #include "gridtablecolumngraphic.h"
 #include "gridtablegrouprowgraphic.h"
@@ -346,7 +347,7 @@ void tst_TavlonDemo::notesMakeTheirRowsTallerAndEditInATextEdit()
     QCOMPARE(cell(threeLines, ProductModel::Notes)->height(), cell(oneLine, ProductModel::Notes)->height());
 
     view()->options()->setRowAutoHeight(true);
-    view()->updateLayout(true);
+    GridTableViewPrivate::get(view())->updateLayout(true);
     QApplication::processEvents();
     QVERIFY2(cell(threeLines, ProductModel::Notes)->height() > cell(oneLine, ProductModel::Notes)->height(),
         qPrintable(QStringLiteral("%1 / %2")

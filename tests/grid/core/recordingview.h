@@ -10,6 +10,7 @@
 #include "gridheaderpanelgraphic.h"
 #include "gridrowsgraphic.h"
 #include "gridviewbase.h"
+#include "gridviewbase_p.h"
 #include "gridviewgraphic.h"
 #include "gridviewoptions.h"
 #include "modeldatabinding.h"
@@ -127,7 +128,7 @@ public:
     void setColumnGroupIndex(Tavlon::GridColumnBase *column, int index, bool flagA, bool flagB) override
     {
         Tavlon::GridViewUpdateLocker lock(this);
-        applyColumnGroupIndex(column, index, flagA, flagB);
+        Tavlon::GridViewBasePrivate::get(this)->applyColumnGroupIndex(column, index, flagA, flagB);
     }
     bool isColumnVisible(Tavlon::GridColumnBase *column) const override { return visible.value(column); }
     void setColumnVisible(Tavlon::GridColumnBase *column, bool shown) override

@@ -60,7 +60,7 @@ void tst_Grid::metaObject()
 void tst_Grid::viewTypeWithoutAViewKind_data()
 {
     QTest::addColumn<int>("type");
-    QTest::newRow("undefined") << 0;
+    QTest::newRow("undefined") << int(Grid::UndefinedView);
     QTest::newRow("no such kind") << 3;
 }
 

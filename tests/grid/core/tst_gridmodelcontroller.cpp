@@ -82,6 +82,9 @@ struct CachedController
     GridModelValueCache *cache() const { return controller.valueCache(); }
 };
 
+// The model changes that make the controller reload its rows.
+enum StructuralChange { ModelReset, RowsMoved, ColumnInserted, LayoutChanged };
+
 } // namespace
 
 
@@ -186,10 +189,10 @@ void tst_GridModelController::lostRootShowsNoRowsAndIgnoresModel()
 void tst_GridModelController::structuralSignalsReload_data()
 {
     QTest::addColumn<int>("change");
-    QTest::newRow("model reset") << 0;
-    QTest::newRow("rows moved") << 1;
-    QTest::newRow("column inserted") << 2;
-    QTest::newRow("layout changed") << 3;
+    QTest::newRow("model reset") << int(ModelReset);
+    QTest::newRow("rows moved") << int(RowsMoved);
+    QTest::newRow("column inserted") << int(ColumnInserted);
+    QTest::newRow("layout changed") << int(LayoutChanged);
 }
 
 void tst_GridModelController::structuralSignalsReload()
@@ -204,16 +207,16 @@ void tst_GridModelController::structuralSignalsReload()
     QSignalSpy changed(&controller, &GridModelController::changed);
 
     switch (change) {
-    case 0:
+    case ModelReset:
         model->resetRows({{7, "a"}, {6, "b"}});
         break;
-    case 1:
+    case RowsMoved:
         QVERIFY(model->moveRowsTo(0, 2, 5));
         break;
-    case 2:
+    case ColumnInserted:
         model->insertColumnAtEnd();
         break;
-    case 3:
+    case LayoutChanged:
         model->permute({4, 3, 2, 1, 0});
         break;
     }

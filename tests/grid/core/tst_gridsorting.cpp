@@ -49,7 +49,7 @@ QVector<int> freshOrder(const VectorTableModel &model, const QVector<Entry> &ent
             const int result
                 = GridModelController::compareValues(model.value(a, entry.column), model.value(b, entry.column));
             if (result != 0)
-                return (entry.order == 2 ? result : -result) < 0;
+                return (entry.order == GridSortEntry::Ascending ? result : -result) < 0;
         }
         return false;
     });
@@ -170,19 +170,22 @@ void tst_GridSorting::ordersListValues_data()
     QTest::addColumn<QVariantList>("values");
     QTest::addColumn<int>("order");
     QTest::addColumn<QVector<int>>("expected");
+    const int descending = GridSortEntry::Descending;
+    const int ascending = GridSortEntry::Ascending;
     const QVariantList doubles {0.5, 0.25, 0.75};
     const QVariantList wide {qlonglong(4294967296LL), qlonglong(0), qlonglong(-1)};
     const QVariantList times {QTime(10, 0), QTime(9, 0, 0, 500), QTime(9, 0, 0, 499)};
-    QTest::newRow("doubles smallest up") << doubles << 2 << QVector<int>({1, 0, 2});
-    QTest::newRow("doubles greatest down") << doubles << 1 << QVector<int>({2, 0, 1});
-    QTest::newRow("64-bit smallest up") << wide << 2 << QVector<int>({2, 1, 0});
-    QTest::newRow("times smallest up") << times << 2 << QVector<int>({2, 1, 0});
-    QTest::newRow("times greatest down") << times << 1 << QVector<int>({0, 1, 2});
-    QTest::newRow("invalid first either way") << QVariantList({3, QVariant(), 1}) << 2 << QVector<int>({1, 2, 0});
-    QTest::newRow("invalid last descending") << QVariantList({3, QVariant(), 1}) << 1 << QVector<int>({0, 2, 1});
+    QTest::newRow("doubles smallest up") << doubles << ascending << QVector<int>({1, 0, 2});
+    QTest::newRow("doubles greatest down") << doubles << descending << QVector<int>({2, 0, 1});
+    QTest::newRow("64-bit smallest up") << wide << ascending << QVector<int>({2, 1, 0});
+    QTest::newRow("times smallest up") << times << ascending << QVector<int>({2, 1, 0});
+    QTest::newRow("times greatest down") << times << descending << QVector<int>({0, 1, 2});
+    const QVariantList withInvalid {3, QVariant(), 1};
+    QTest::newRow("invalid first either way") << withInvalid << ascending << QVector<int>({1, 2, 0});
+    QTest::newRow("invalid last descending") << withInvalid << descending << QVector<int>({0, 2, 1});
     QTest::newRow("numbers in numeric order") << QVariantList(
         {QVariant::fromValue(ushort(10)), QVariant::fromValue(ushort(9)), QVariant::fromValue(ushort(100))})
-                                              << 2 << QVector<int>({1, 0, 2});
+                                              << ascending << QVector<int>({1, 0, 2});
 }
 
 void tst_GridSorting::ordersListValues()
@@ -306,7 +309,7 @@ void tst_GridSorting::matchesProxyModel_data()
     QTest::addColumn<int>("order");
     const char *names[] = {"int", "double", "text"};
     for (int column = 0; column < 3; ++column) {
-        for (int order = 1; order <= 2; ++order)
+        for (int order : {GridSortEntry::Descending, GridSortEntry::Ascending})
             QTest::newRow(qPrintable(QStringLiteral("%1, order %2").arg(names[column]).arg(order))) << column << order;
     }
 }
@@ -323,7 +326,7 @@ void tst_GridSorting::matchesProxyModel()
     QSortFilterProxyModel proxy;
     proxy.setSortCaseSensitivity(Qt::CaseInsensitive);
     proxy.setSourceModel(m_large);
-    proxy.sort(column, order == 2 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    proxy.sort(column, order == GridSortEntry::Ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
 
     QCOMPARE(controller.sortedRowCount(), proxy.rowCount());
     for (int i = 0; i < proxy.rowCount(); ++i) {
@@ -342,10 +345,13 @@ void tst_GridSorting::matchesStableSortOfKeys_data()
     QTest::addColumn<int>("firstOrder");
     QTest::addColumn<int>("secondColumn"); // -1 none
     QTest::addColumn<int>("secondOrder");
-    QTest::newRow("two sort entries") << -1 << 0 << 0 << 1 << 2 << 2;
-    QTest::newRow("text, then empty cells") << -1 << 0 << 2 << 2 << 3 << 1;
-    QTest::newRow("grouping before sorting") << 2 << 2 << 3 << 1 << -1 << 0;
-    QTest::newRow("grouping by empty cells") << 3 << 1 << 0 << 2 << 1 << 1;
+    const int descending = GridSortEntry::Descending;
+    const int ascending = GridSortEntry::Ascending;
+    const int noSort = GridSortEntry::NoSort;
+    QTest::newRow("two sort entries") << -1 << noSort << 0 << descending << 2 << ascending;
+    QTest::newRow("text, then empty cells") << -1 << noSort << 2 << ascending << 3 << descending;
+    QTest::newRow("grouping before sorting") << 2 << ascending << 3 << descending << -1 << noSort;
+    QTest::newRow("grouping by empty cells") << 3 << descending << 0 << ascending << 1 << descending;
 }
 
 void tst_GridSorting::matchesStableSortOfKeys()
@@ -418,9 +424,12 @@ void tst_GridSorting::randomChangesKeepFreshOrder_data()
     QTest::addColumn<QVector<int>>("sorts");
     QTest::addColumn<bool>("filtered");
     QTest::newRow("model order") << QVector<int>() << QVector<int>() << false;
-    QTest::newRow("int greatest down") << QVector<int>() << QVector<int>({0, 1}) << false;
-    QTest::newRow("two sort entries") << QVector<int>() << QVector<int>({1, 2, 0, 1}) << false;
-    QTest::newRow("grouped and filtered") << QVector<int>({1, 2}) << QVector<int>({2, 1}) << true;
+    QTest::newRow("int greatest down") << QVector<int>() << QVector<int>({0, GridSortEntry::Descending}) << false;
+    QTest::newRow("two sort entries") << QVector<int>()
+                                      << QVector<int>({1, GridSortEntry::Ascending, 0, GridSortEntry::Descending})
+                                      << false;
+    QTest::newRow("grouped and filtered")
+        << QVector<int>({1, GridSortEntry::Ascending}) << QVector<int>({2, GridSortEntry::Descending}) << true;
 }
 
 void tst_GridSorting::randomChangesKeepFreshOrder()

@@ -82,23 +82,23 @@ void tst_GridSummary::footerKinds_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("count");
-    QTest::newRow("sum skips the unreadable cell") << int(Number) << 1 << "SUM=8.5" << 3;
-    QTest::newRow("minimum") << int(Number) << 2 << "MIN=1.5" << 3;
-    QTest::newRow("maximum") << int(Number) << 4 << "MAX=5" << 3;
-    QTest::newRow("count") << int(Number) << 8 << "3" << 3;
-    QTest::newRow("average") << int(Number) << 16 << "AVG=2.83333" << 3;
-    QTest::newRow("average of 1 and 2") << int(Small) << 16 << "AVG=1.5" << 2;
-    QTest::newRow("sum in six digits") << int(Large) << 1 << "SUM=1.23457e+06" << 4;
-    QTest::newRow("minimum of texts") << int(Text) << 2 << "MIN=Apple" << 3;
-    QTest::newRow("maximum of texts") << int(Text) << 4 << "MAX=quince" << 3;
-    QTest::newRow("minimum skips empty cells") << int(Sparse) << 2 << "MIN=1" << 4;
-    QTest::newRow("maximum skips empty cells") << int(Sparse) << 4 << "MAX=5" << 4;
-    QTest::newRow("empty cells sum as 0") << int(Sparse) << 1 << "SUM=6" << 4;
-    QTest::newRow("sum over nothing") << int(Nothing) << 1 << "SUM=0" << 0;
-    QTest::newRow("count over nothing") << int(Nothing) << 8 << "0" << 0;
-    QTest::newRow("average over nothing") << int(Nothing) << 16 << "" << 0;
-    QTest::newRow("kind 0") << int(Number) << 0 << QString() << 0;
-    QTest::newRow("column beyond the model") << int(ColumnCount) << 1 << QString() << 0;
+    QTest::newRow("sum skips the unreadable cell") << int(Number) << int(GridSummary::Sum) << "SUM=8.5" << 3;
+    QTest::newRow("minimum") << int(Number) << int(GridSummary::Minimum) << "MIN=1.5" << 3;
+    QTest::newRow("maximum") << int(Number) << int(GridSummary::Maximum) << "MAX=5" << 3;
+    QTest::newRow("count") << int(Number) << int(GridSummary::Count) << "3" << 3;
+    QTest::newRow("average") << int(Number) << int(GridSummary::Average) << "AVG=2.83333" << 3;
+    QTest::newRow("average of 1 and 2") << int(Small) << int(GridSummary::Average) << "AVG=1.5" << 2;
+    QTest::newRow("sum in six digits") << int(Large) << int(GridSummary::Sum) << "SUM=1.23457e+06" << 4;
+    QTest::newRow("minimum of texts") << int(Text) << int(GridSummary::Minimum) << "MIN=Apple" << 3;
+    QTest::newRow("maximum of texts") << int(Text) << int(GridSummary::Maximum) << "MAX=quince" << 3;
+    QTest::newRow("minimum skips empty cells") << int(Sparse) << int(GridSummary::Minimum) << "MIN=1" << 4;
+    QTest::newRow("maximum skips empty cells") << int(Sparse) << int(GridSummary::Maximum) << "MAX=5" << 4;
+    QTest::newRow("empty cells sum as 0") << int(Sparse) << int(GridSummary::Sum) << "SUM=6" << 4;
+    QTest::newRow("sum over nothing") << int(Nothing) << int(GridSummary::Sum) << "SUM=0" << 0;
+    QTest::newRow("count over nothing") << int(Nothing) << int(GridSummary::Count) << "0" << 0;
+    QTest::newRow("average over nothing") << int(Nothing) << int(GridSummary::Average) << "" << 0;
+    QTest::newRow("no summary") << int(Number) << int(GridSummary::NoSummary) << QString() << 0;
+    QTest::newRow("column beyond the model") << int(ColumnCount) << int(GridSummary::Sum) << QString() << 0;
 }
 
 void tst_GridSummary::footerKinds()
@@ -115,7 +115,7 @@ void tst_GridSummary::footerKinds()
     QCOMPARE(controller.summary()->footerText(column).isNull(), text.isNull());
     const GridSummaryValue *value = controller.summary()->footerValue(column);
     QCOMPARE(value->count(), count);
-    QCOMPARE(value->kind(), column < ColumnCount ? kind : 0);
+    QCOMPARE(value->kind(), column < ColumnCount ? kind : int(GridSummary::NoSummary));
     QCOMPARE(value->role(), int(Qt::DisplayRole));
 }
 

@@ -360,10 +360,11 @@ void tst_GridViewBase::editorSignalsCarryTheView()
     connect(view, &GridViewBase::editorDestroying, this, record);
     connect(view, &GridViewBase::editorEditingStarted, this, record);
     connect(view, &GridViewBase::editorEditingStoping, this, record);
-    view->raiseEditorCreated(nullptr);
-    view->raiseEditorDestroying(nullptr);
-    view->raiseEditorEditingStarted(nullptr);
-    view->raiseEditorEditingStoping(nullptr);
+    GridViewBasePrivate *d = GridViewBasePrivate::get(view);
+    d->raiseEditorCreated(nullptr);
+    d->raiseEditorDestroying(nullptr);
+    d->raiseEditorEditingStarted(nullptr);
+    d->raiseEditorEditingStoping(nullptr);
     QCOMPARE(senders.size(), 4);
     QVERIFY(std::all_of(senders.begin(), senders.end(), [view](QObject *s) { return s == view; }));
 }

@@ -37,8 +37,8 @@ void tst_GridViewOptions::defaults()
     GridViewOptions *options = view->options();
     QCOMPARE(options->view(), view);
     QCOMPARE(options->scrollBars(), int(GridViewOptions::ScrollBarsAsNeeded));
-    QCOMPARE(view->viewGraphic()->horizontalScrollBarPolicy(), 2);
-    QCOMPARE(view->viewGraphic()->verticalScrollBarPolicy(), 2);
+    QCOMPARE(view->viewGraphic()->horizontalScrollBarPolicy(), int(GridScrollableGraphicPrimitive::AsNeeded));
+    QCOMPARE(view->viewGraphic()->verticalScrollBarPolicy(), int(GridScrollableGraphicPrimitive::AsNeeded));
     QVERIFY(options->isGroupPanelVisible());
     QCOMPARE(options->scrollRowMode(), int(GridViewOptions::ScrollByRows));
     QVERIFY(options->isDragScrollEnabled());
@@ -63,12 +63,15 @@ void tst_GridViewOptions::scrollBars_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("horizontal");
     QTest::addColumn<int>("vertical");
-    QTest::newRow("0 none") << 0 << 0 << 0;
-    QTest::newRow("1 both always") << 1 << 1 << 1;
-    QTest::newRow("2 vertical only") << 2 << 0 << 1;
-    QTest::newRow("3 horizontal only") << 3 << 1 << 0;
-    QTest::newRow("4 both as needed") << 4 << 2 << 2;
-    QTest::newRow("7 stored, nothing changes") << 7 << 1 << 0;
+    const int never = GridScrollableGraphicPrimitive::Never;
+    const int always = GridScrollableGraphicPrimitive::Always;
+    const int asNeeded = GridScrollableGraphicPrimitive::AsNeeded;
+    QTest::newRow("0 none") << int(GridViewOptions::NoScrollBars) << never << never;
+    QTest::newRow("1 both always") << int(GridViewOptions::BothScrollBars) << always << always;
+    QTest::newRow("2 vertical only") << int(GridViewOptions::VerticalScrollBarOnly) << never << always;
+    QTest::newRow("3 horizontal only") << int(GridViewOptions::HorizontalScrollBarOnly) << always << never;
+    QTest::newRow("4 both as needed") << int(GridViewOptions::ScrollBarsAsNeeded) << asNeeded << asNeeded;
+    QTest::newRow("7 stored, nothing changes") << 7 << always << never;
 }
 
 void tst_GridViewOptions::scrollBars()

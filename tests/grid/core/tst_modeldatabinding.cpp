@@ -84,7 +84,7 @@ void tst_ModelDataBinding::constructorDefaults()
     QCOMPARE(binding.editRole(), int(Qt::EditRole));
     QCOMPARE(binding.summaryRole(), int(Qt::DisplayRole));
     QCOMPARE(binding.summaryTypes(), int(GridSummary::NoSummary));
-    QCOMPARE(binding.relationMode(), 0);
+    QCOMPARE(binding.relationMode(), int(ModelDataBinding::NoRelation));
     QCOMPARE(binding.relationRoot(), QModelIndex());
     QCOMPARE(binding.relationKeyColumn(), -1);
     QCOMPARE(binding.keyRole(), int(Qt::EditRole));
@@ -101,15 +101,15 @@ void tst_ModelDataBinding::settersStoreValues()
     binding.setDisplayRole(Qt::ToolTipRole);
     binding.setEditRole(Qt::UserRole + 1);
     binding.setSummaryRole(Qt::EditRole);
-    binding.setSummaryTypes(1 | 16);
-    binding.setRelationMode(2);
+    binding.setSummaryTypes(GridSummary::Sum | GridSummary::Average);
+    binding.setRelationMode(ModelDataBinding::DetailRelation);
     binding.setRelationKey(2, Qt::EditRole, Qt::DisplayRole);
     QCOMPARE(binding.column(), 4);
     QCOMPARE(binding.displayRole(), int(Qt::ToolTipRole));
     QCOMPARE(binding.editRole(), int(Qt::UserRole + 1));
     QCOMPARE(binding.summaryRole(), int(Qt::EditRole));
     QCOMPARE(binding.summaryTypes(), int(GridSummary::Sum | GridSummary::Average));
-    QCOMPARE(binding.relationMode(), 2);
+    QCOMPARE(binding.relationMode(), int(ModelDataBinding::DetailRelation));
     QCOMPARE(binding.relationKeyColumn(), 2);
     QCOMPARE(binding.matchRole(), int(Qt::EditRole));
     QCOMPARE(binding.keyRole(), int(Qt::DisplayRole));
@@ -273,15 +273,18 @@ void tst_ModelDataBinding::relationLookup_data()
     QTest::addColumn<bool>("found");
     QTest::addColumn<QVariant>("expected");
     const int display = Qt::DisplayRole;
-    QTest::newRow("mapped role") << 1 << 0 << 7 << display << true << QVariant("seven");
-    QTest::newRow("mapped role, other column") << 1 << 0 << 8 << int(Qt::ToolTipRole) << true << QVariant("C");
-    QTest::newRow("key role reads the main model") << 1 << 0 << 7 << int(Qt::EditRole) << true << QVariant(7);
-    QTest::newRow("first match wins") << 1 << 0 << 5 << display << true << QVariant("five");
-    QTest::newRow("no match") << 1 << 0 << 9 << display << false << QVariant("untouched");
-    QTest::newRow("key column unset") << 1 << -1 << 7 << display << false << QVariant("untouched");
-    QTest::newRow("role not mapped") << 1 << 0 << 7 << int(Qt::StatusTipRole) << false << QVariant("untouched");
-    QTest::newRow("mode 0 reads the main model") << 0 << 0 << 7 << display << true << QVariant(7);
-    QTest::newRow("mode 2 reads the main model") << 2 << 0 << 7 << display << true << QVariant(7);
+    const int lookup = ModelDataBinding::LookupRelation;
+    QTest::newRow("mapped role") << lookup << 0 << 7 << display << true << QVariant("seven");
+    QTest::newRow("mapped role, other column") << lookup << 0 << 8 << int(Qt::ToolTipRole) << true << QVariant("C");
+    QTest::newRow("key role reads the main model") << lookup << 0 << 7 << int(Qt::EditRole) << true << QVariant(7);
+    QTest::newRow("first match wins") << lookup << 0 << 5 << display << true << QVariant("five");
+    QTest::newRow("no match") << lookup << 0 << 9 << display << false << QVariant("untouched");
+    QTest::newRow("key column unset") << lookup << -1 << 7 << display << false << QVariant("untouched");
+    QTest::newRow("role not mapped") << lookup << 0 << 7 << int(Qt::StatusTipRole) << false << QVariant("untouched");
+    QTest::newRow("no relation reads the main model")
+        << int(ModelDataBinding::NoRelation) << 0 << 7 << display << true << QVariant(7);
+    QTest::newRow("detail rows read the main model")
+        << int(ModelDataBinding::DetailRelation) << 0 << 7 << display << true << QVariant(7);
 }
 
 void tst_ModelDataBinding::relationLookup()
@@ -342,7 +345,7 @@ void tst_ModelDataBinding::relationWrites()
     GridModelController controller(nullptr);
     controller.setModel(main);
     ModelDataBinding binding(&controller, 0);
-    binding.setRelationMode(1);
+    binding.setRelationMode(ModelDataBinding::LookupRelation);
     binding.setRelationKey(0, Qt::DisplayRole, Qt::EditRole);
     binding.setRelationColumn(Qt::DisplayRole, 1, Qt::EditRole);
     // Without a relation model nothing but the key reaches a model.

@@ -67,7 +67,7 @@ struct PlacedGrid
             grid->setGeometry(20, 30, 400, 300);
             window->resize(500, 400);
         }
-        grid->setViewType(1);
+        grid->setViewType(Tavlon::Grid::TableView);
         view = grid->view<Tavlon::GridTableView>();
         view->setModel(&model);
         window->show();
@@ -81,7 +81,7 @@ struct PlacedGrid
     ~PlacedGrid()
     {
         // The view goes before the model it reads.
-        grid->setViewType(0);
+        grid->setViewType(Tavlon::Grid::UndefinedView);
     }
 
     Tavlon::GridTableViewGraphic *root() const { return view->tableViewGraphic(); }
@@ -132,8 +132,10 @@ inline void addPlacedScrollRows()
     const char *names[] = {"top level", "child at an offset", "in a scroll area"};
     for (int placement : {PlacedGrid::TopLevel, PlacedGrid::ChildAtOffset, PlacedGrid::InScrollArea}) {
         // A repeated row keeps the rows where they are; a long jump rebinds them all.
-        QTest::addRow("%s, rows", names[placement]) << placement << 0 << QList<int> {20, 60, 40, 47, 40, 600, 580, 0};
-        QTest::addRow("%s, pixels", names[placement]) << placement << 1 << QList<int> {7, 30, 29, 29, 3, 500, 490};
+        QTest::addRow("%s, rows", names[placement])
+            << placement << int(Tavlon::GridViewOptions::ScrollByRows) << QList<int> {20, 60, 40, 47, 40, 600, 580, 0};
+        QTest::addRow("%s, pixels", names[placement])
+            << placement << int(Tavlon::GridViewOptions::ScrollByPixels) << QList<int> {7, 30, 29, 29, 3, 500, 490};
     }
 }
 

@@ -113,12 +113,12 @@ struct TableFixture
     void bind(QAbstractItemModel *boundModel, const QSize &size)
     {
         grid.resize(size);
-        grid.setViewType(1);
+        grid.setViewType(Tavlon::Grid::TableView);
         view = grid.view<Tavlon::GridTableView>();
         view->setModel(boundModel);
     }
 
-    ~TableFixture() { grid.setViewType(0); }
+    ~TableFixture() { grid.setViewType(Tavlon::Grid::UndefinedView); }
 
     Tavlon::GridTableViewGraphic *root() const { return view->tableViewGraphic(); }
     Tavlon::GridTableHeaderGraphic *header() const { return view->tableHeaderGraphic(); }

@@ -161,10 +161,10 @@ void tst_GridTableCells::gridLines_data()
     QTest::addColumn<int>("lines");
     QTest::addColumn<bool>("horizontal");
     QTest::addColumn<bool>("vertical");
-    QTest::newRow("both") << 1 << true << true;
-    QTest::newRow("horizontal") << 2 << true << false;
-    QTest::newRow("vertical") << 3 << false << true;
-    QTest::newRow("none") << 0 << false << false;
+    QTest::newRow("both") << int(GridTableViewOptions::BothGridLines) << true << true;
+    QTest::newRow("horizontal") << int(GridTableViewOptions::HorizontalGridLines) << true << false;
+    QTest::newRow("vertical") << int(GridTableViewOptions::VerticalGridLines) << false << true;
+    QTest::newRow("none") << int(GridTableViewOptions::NoGridLines) << false << false;
 }
 
 void tst_GridTableCells::gridLines()
@@ -216,7 +216,7 @@ void tst_GridTableCells::columnWithoutRepositoryPaintsBackgroundAndLines()
     const QRect other = siteRect(painted);
     QVERIFY(countColor(image, other, base) + countColor(image, other, QColor(255, 0, 255))
         < other.width() * other.height());
-    grid.setViewType(0);
+    grid.setViewType(Grid::UndefinedView);
 }
 
 void tst_GridTableCells::mouseTriggers_data()

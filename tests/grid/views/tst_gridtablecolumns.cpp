@@ -1,8 +1,10 @@
 #include "tablefixture.h"
 #include "testsupport.h"
 
+#include "grideditorchoice.h"
 #include "grideditorrepositorybase.h"
 #include "gridsortentry.h"
+#include "gridtableview_p.h"
 
 #include <algorithm>
 
@@ -84,6 +86,8 @@ private slots:
     void appearanceStyleOneClickGroupsByTheColumn();
     void groupIndexClampsAndFollowsTheController();
     void fixedKindsMoveTheColumn();
+    void fixedKindsReadAsNames_data();
+    void fixedKindsReadAsNames();
     void widthsAreClamped();
     void groupIndentRaisesTheMinimum();
     void autoWidthSharesTheAvailableWidth();
@@ -240,6 +244,26 @@ void tst_GridTableColumns::fixedKindsMoveTheColumn()
     QCOMPARE(firstRight, nullptr);
 }
 
+void tst_GridTableColumns::fixedKindsReadAsNames_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("not fixed") << int(GridTableColumnBase::NotFixed) << "NotFixed";
+    QTest::newRow("left") << int(GridTableColumnBase::FixedLeft) << "FixedLeft";
+    QTest::newRow("right") << int(GridTableColumnBase::FixedRight) << "FixedRight";
+}
+
+// Designer's property editor and QVariant show a fixed kind by its name.
+void tst_GridTableColumns::fixedKindsReadAsNames()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, name);
+    QCOMPARE(QVariant::fromValue(GridTableColumnBase::FixedKind(kind)).toString(), name);
+    const QMetaObject &meta = GridTableColumnBase::staticMetaObject;
+    const QMetaEnum kinds = meta.enumerator(meta.indexOfEnumerator("FixedKind"));
+    QCOMPARE(kinds.keyToValue(qPrintable(name)), kind);
+}
+
 void tst_GridTableColumns::widthsAreClamped()
 {
     TableFixture f(3, 2);
@@ -286,11 +310,11 @@ void tst_GridTableColumns::autoWidthSharesTheAvailableWidth()
     f.column(1)->setWidth(60);
     f.column(2)->setWidth(70);
     const QList<GridTableColumnBase *> columns {f.column(0), f.column(1), f.column(2)};
-    QVERIFY(f.view->distributeColumnWidths(columns, -1, 200));
+    QVERIFY(GridTableViewPrivate::get(f.view)->distributeColumnWidths(columns, -1, 200));
     QCOMPARE(f.column(0)->columnGraphic()->width(), 56);
     QCOMPARE(f.column(1)->columnGraphic()->width(), 66);
     QCOMPARE(f.column(2)->columnGraphic()->width(), 78);
-    QVERIFY(!f.view->distributeColumnWidths(columns, -1, 200));
+    QVERIFY(!GridTableViewPrivate::get(f.view)->distributeColumnWidths(columns, -1, 200));
 
     // With the option on the header fills the data area.
     f.options()->setColumnAutoWidth(true);
@@ -309,13 +333,13 @@ void tst_GridTableColumns::autoWidthKeepsTheMinimum()
     f.column(1)->setWidth(200);
     f.column(2)->setWidth(200);
     const QList<GridTableColumnBase *> columns {f.column(0), f.column(1), f.column(2)};
-    f.view->distributeColumnWidths(columns, -1, 100);
+    GridTableViewPrivate::get(f.view)->distributeColumnWidths(columns, -1, 100);
     // The first share (5) falls to the minimum; the others share the 80 left.
     QCOMPARE(f.column(0)->columnGraphic()->width(), 20);
     QCOMPARE(f.column(1)->columnGraphic()->width(), 40);
     QCOMPARE(f.column(2)->columnGraphic()->width(), 40);
     // Columns up to the changed one keep their widths.
-    f.view->distributeColumnWidths(columns, 0, 140);
+    GridTableViewPrivate::get(f.view)->distributeColumnWidths(columns, 0, 140);
     QCOMPARE(f.column(0)->columnGraphic()->width(), 20);
     QCOMPARE(f.column(1)->columnGraphic()->width(), 60);
     QCOMPARE(f.column(2)->columnGraphic()->width(), 60);
@@ -357,7 +381,7 @@ void tst_GridTableColumns::editorTypeDropsTheRepositoryAndEditors()
     QVERIFY(cell->currentEditor());
     int destroyed = 0;
     connect(f.view, &GridViewBase::editorDestroying, this, [&] { ++destroyed; });
-    column->setEditorType(4);
+    column->setEditorType(NumericEditorType);
     QVERIFY(!repository);
     QCOMPARE(cell->currentEditor(), nullptr);
     QVERIFY(destroyed > 0);
@@ -371,14 +395,14 @@ void tst_GridTableColumns::dropZones_data()
     QTest::addColumn<bool>("vertical");
     QTest::addColumn<int>("zone");
     // A section of 100 x 25: fifths of 5 pixels.
-    QTest::newRow("left half") << QPoint(10, 12) << false << 1;
-    QTest::newRow("middle") << QPoint(50, 12) << false << 1;
-    QTest::newRow("right half") << QPoint(51, 12) << false << 2;
-    QTest::newRow("right edge") << QPoint(100, 12) << false << 2;
-    QTest::newRow("outside") << QPoint(101, 12) << false << 0;
-    QTest::newRow("top fifth") << QPoint(10, 2) << true << 3;
-    QTest::newRow("bottom fifth") << QPoint(10, 21) << true << 4;
-    QTest::newRow("middle, vertical") << QPoint(80, 12) << true << 2;
+    QTest::newRow("left half") << QPoint(10, 12) << false << int(GridTableColumn::DropBefore);
+    QTest::newRow("middle") << QPoint(50, 12) << false << int(GridTableColumn::DropBefore);
+    QTest::newRow("right half") << QPoint(51, 12) << false << int(GridTableColumn::DropAfter);
+    QTest::newRow("right edge") << QPoint(100, 12) << false << int(GridTableColumn::DropAfter);
+    QTest::newRow("outside") << QPoint(101, 12) << false << int(GridTableColumn::NoDropZone);
+    QTest::newRow("top fifth") << QPoint(10, 2) << true << int(GridTableColumn::DropAbove);
+    QTest::newRow("bottom fifth") << QPoint(10, 21) << true << int(GridTableColumn::DropBelow);
+    QTest::newRow("middle, vertical") << QPoint(80, 12) << true << int(GridTableColumn::DropAfter);
 }
 
 void tst_GridTableColumns::dropZones()

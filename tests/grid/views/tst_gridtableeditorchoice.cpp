@@ -16,6 +16,7 @@
 #include "gridtablecellgraphic.h"
 #include "gridtablecolumn.h"
 #include "gridtableview.h"
+#include "gridtableview_p.h"
 #include "gridtablevirtualrow.h"
 #include "gridvirtualtableengine.h"
 #include "modeldatabinding.h"
@@ -33,6 +34,12 @@ using namespace Tavlon;
 namespace {
 
 enum Kind { StringKind, NumericKind, CheckBoxKind, ComboBoxKind, MemoKind, DateTimeKind, DateKind, TimeKind };
+
+// The summary kinds a column offers, by what its values allow.
+constexpr int CountOnly = GridSummary::Count;
+constexpr int OrderedKinds = GridSummary::Minimum | GridSummary::Maximum | GridSummary::Count;
+constexpr int BooleanKinds = OrderedKinds | GridSummary::Sum;
+constexpr int AllKinds = BooleanKinds | GridSummary::Average;
 
 Kind kindOf(GridEditorRepositoryBase *repository)
 {
@@ -66,10 +73,10 @@ struct ChoiceFixture
         : model(rows, columns)
     {
         grid.resize(300, 200);
-        grid.setViewType(1);
+        grid.setViewType(Grid::TableView);
         view = grid.view<GridTableView>();
     }
-    ~ChoiceFixture() { grid.setViewType(0); }
+    ~ChoiceFixture() { grid.setViewType(Grid::UndefinedView); }
     void bind() { view->setModel(&model); }
     GridTableColumn *column(int index = 0) const { return qobject_cast<GridTableColumn *>(view->column(index)); }
 };
@@ -102,27 +109,27 @@ void tst_GridTableEditorChoice::automaticChoice_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("summaries");
-    QTest::newRow("Bool") << QVariant(true) << CheckBoxKind << 15;
-    QTest::newRow("Int") << QVariant(7) << NumericKind << 31;
-    QTest::newRow("UInt") << QVariant(7u) << NumericKind << 31;
-    QTest::newRow("LongLong") << QVariant(qlonglong(7)) << NumericKind << 31;
-    QTest::newRow("ULongLong") << QVariant(qulonglong(7)) << NumericKind << 31;
-    QTest::newRow("Double") << QVariant(2.5) << NumericKind << 31;
-    QTest::newRow("QChar") << QVariant(QChar('x')) << StringKind << 14;
-    QTest::newRow("QStringList") << QVariant(QStringList {"a", "b"}) << ComboBoxKind << 8;
-    QTest::newRow("QVariantList") << QVariant(QVariantList {1, 2}) << ComboBoxKind << 8;
-    QTest::newRow("QVariantMap") << QVariant(QVariantMap {{"a", 1}}) << ComboBoxKind << 8;
-    QTest::newRow("QDate") << QVariant(QDate(2020, 1, 2)) << DateKind << 14;
-    QTest::newRow("QTime") << QVariant(QTime(10, 11)) << TimeKind << 31;
-    QTest::newRow("QDateTime") << QVariant(QDateTime(QDate(2020, 1, 2), QTime(3, 4))) << DateTimeKind << 14;
+    QTest::newRow("Bool") << QVariant(true) << CheckBoxKind << BooleanKinds;
+    QTest::newRow("Int") << QVariant(7) << NumericKind << AllKinds;
+    QTest::newRow("UInt") << QVariant(7u) << NumericKind << AllKinds;
+    QTest::newRow("LongLong") << QVariant(qlonglong(7)) << NumericKind << AllKinds;
+    QTest::newRow("ULongLong") << QVariant(qulonglong(7)) << NumericKind << AllKinds;
+    QTest::newRow("Double") << QVariant(2.5) << NumericKind << AllKinds;
+    QTest::newRow("QChar") << QVariant(QChar('x')) << StringKind << OrderedKinds;
+    QTest::newRow("QStringList") << QVariant(QStringList {"a", "b"}) << ComboBoxKind << CountOnly;
+    QTest::newRow("QVariantList") << QVariant(QVariantList {1, 2}) << ComboBoxKind << CountOnly;
+    QTest::newRow("QVariantMap") << QVariant(QVariantMap {{"a", 1}}) << ComboBoxKind << CountOnly;
+    QTest::newRow("QDate") << QVariant(QDate(2020, 1, 2)) << DateKind << OrderedKinds;
+    QTest::newRow("QTime") << QVariant(QTime(10, 11)) << TimeKind << AllKinds;
+    QTest::newRow("QDateTime") << QVariant(QDateTime(QDate(2020, 1, 2), QTime(3, 4))) << DateTimeKind << OrderedKinds;
     QPixmap pixmap(4, 4);
     pixmap.fill(Qt::red);
-    QTest::newRow("QPixmap") << QVariant(pixmap) << StringKind << 8;
-    QTest::newRow("QImage") << QVariant(pixmap.toImage()) << StringKind << 8;
-    QTest::newRow("QIcon") << QVariant(QIcon(pixmap)) << StringKind << 8;
-    QTest::newRow("QString") << QVariant(QStringLiteral("text")) << StringKind << 8;
-    QTest::newRow("QUrl") << QVariant(QUrl(QStringLiteral("http://example.org"))) << StringKind << 8;
-    QTest::newRow("invalid") << QVariant() << StringKind << 8;
+    QTest::newRow("QPixmap") << QVariant(pixmap) << StringKind << CountOnly;
+    QTest::newRow("QImage") << QVariant(pixmap.toImage()) << StringKind << CountOnly;
+    QTest::newRow("QIcon") << QVariant(QIcon(pixmap)) << StringKind << CountOnly;
+    QTest::newRow("QString") << QVariant(QStringLiteral("text")) << StringKind << CountOnly;
+    QTest::newRow("QUrl") << QVariant(QUrl(QStringLiteral("http://example.org"))) << StringKind << CountOnly;
+    QTest::newRow("invalid") << QVariant() << StringKind << CountOnly;
 }
 
 void tst_GridTableEditorChoice::automaticChoice()
@@ -147,20 +154,20 @@ void tst_GridTableEditorChoice::explicitTypes_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("summaries");
-    QTest::newRow("1 string") << int(StringEditorType) << StringKind << 8;
-    QTest::newRow("2 memo") << int(MemoEditorType) << MemoKind << 8;
-    QTest::newRow("3 blob") << int(BlobEditorType) << StringKind << 8;
-    QTest::newRow("4 numeric") << int(NumericEditorType) << NumericKind << 31;
-    QTest::newRow("6 combo box") << int(ComboBoxEditorType) << ComboBoxKind << 8;
-    QTest::newRow("7 table") << int(TableEditorType) << StringKind << 8;
-    QTest::newRow("8 date-time") << int(DateTimeEditorType) << DateTimeKind << 14;
-    QTest::newRow("9 time") << int(TimeEditorType) << TimeKind << 31;
-    QTest::newRow("10 date") << int(DateEditorType) << DateKind << 14;
-    QTest::newRow("11 picture") << int(PictureEditorType) << StringKind << 8;
-    QTest::newRow("12 picture combo box") << int(PictureComboBoxEditorType) << StringKind << 8;
-    QTest::newRow("13 delegate") << int(DelegateAdapterEditorType) << StringKind << 8;
-    QTest::newRow("42") << 42 << StringKind << 8;
-    QTest::newRow("-1") << -1 << StringKind << 8;
+    QTest::newRow("1 string") << int(StringEditorType) << StringKind << CountOnly;
+    QTest::newRow("2 memo") << int(MemoEditorType) << MemoKind << CountOnly;
+    QTest::newRow("3 blob") << int(BlobEditorType) << StringKind << CountOnly;
+    QTest::newRow("4 numeric") << int(NumericEditorType) << NumericKind << AllKinds;
+    QTest::newRow("6 combo box") << int(ComboBoxEditorType) << ComboBoxKind << CountOnly;
+    QTest::newRow("7 table") << int(TableEditorType) << StringKind << CountOnly;
+    QTest::newRow("8 date-time") << int(DateTimeEditorType) << DateTimeKind << OrderedKinds;
+    QTest::newRow("9 time") << int(TimeEditorType) << TimeKind << AllKinds;
+    QTest::newRow("10 date") << int(DateEditorType) << DateKind << OrderedKinds;
+    QTest::newRow("11 picture") << int(PictureEditorType) << StringKind << CountOnly;
+    QTest::newRow("12 picture combo box") << int(PictureComboBoxEditorType) << StringKind << CountOnly;
+    QTest::newRow("13 delegate") << int(DelegateAdapterEditorType) << StringKind << CountOnly;
+    QTest::newRow("42") << 42 << StringKind << CountOnly;
+    QTest::newRow("-1") << -1 << StringKind << CountOnly;
 }
 
 void tst_GridTableEditorChoice::explicitTypes()
@@ -199,7 +206,7 @@ void tst_GridTableEditorChoice::stringColumnMadeAComboBoxEditsAnEmptyBox()
     QVERIFY(f.view->startCellEditing(1, 0, &started));
     QVERIFY(started);
     // The cell loads its editor when the rows are laid out.
-    f.view->updateLayout(true);
+    GridTableViewPrivate::get(f.view)->updateLayout(true);
     GridTableCellGraphic *cell = f.view->engine()->cellAt(f.view->controller()->row(1), 0);
     QVERIFY(cell);
     QCOMPARE(f.view->editingCell(), cell);

@@ -83,7 +83,7 @@ void tst_GridTableFocus::setViewTypeMakesATableView()
 {
     Grid grid;
     grid.resize(300, 200);
-    grid.setViewType(1);
+    grid.setViewType(Grid::TableView);
     auto *view = grid.view<GridTableView>();
     QVERIFY(view);
     QCOMPARE(grid.rootPrimitive(), view->viewGraphic());
@@ -91,7 +91,7 @@ void tst_GridTableFocus::setViewTypeMakesATableView()
     QCOMPARE(view->viewGraphic()->verticalScrollBarPolicy(), int(GridScrollableGraphicPrimitive::AsNeeded));
     QCOMPARE(view->fieldChooserWindow()->providers().size(), 1);
     QCOMPARE(view->fieldChooserWindow()->providers().first()->caption(), QStringLiteral("Columns"));
-    grid.setViewType(0);
+    grid.setViewType(Grid::UndefinedView);
     QCOMPARE(grid.view(), nullptr);
     QCOMPARE(grid.rootPrimitive(), nullptr);
 }

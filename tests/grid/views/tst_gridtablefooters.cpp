@@ -305,7 +305,7 @@ void tst_GridTableFooters::groupIndentShiftsTheGroupFooterCell()
     QVERIFY(!footers.isEmpty());
     bool indented = false;
     for (GridTableVirtualRow *slot : footers) {
-        const int indent = f.view->rowIndentWidth(slot->modelRow());
+        const int indent = GridTableViewPrivate::get(f.view)->rowIndentWidth(slot->modelRow());
         QVERIFY(indent > 0);
         for (int column = 0; column < ColumnCount; ++column) {
             const QRect section = f.column(column)->columnGraphic()->geometry();

@@ -11,6 +11,7 @@
 #include "gridtablecolumnsizingobject.h"
 #include "gridtabledragcolumnobject.h"
 #include "gridtablegrouppanelgraphic.h"
+#include "gridtableview_p.h"
 
 #include <QLineEdit>
 #include <QStyle>
@@ -201,16 +202,18 @@ void tst_GridTableHeader::sizingHitTest_data()
     QTest::addColumn<bool>("leftSizable");
     QTest::addColumn<int>("sized");
     QTest::addColumn<int>("kind");
+    const int none = GridTableColumnGraphic::NoSizing;
+    const int width = GridTableColumnGraphic::WidthSizing;
     // Sections are 65 wide: the left zone is 0..3, the right one 61..64.
-    QTest::newRow("first column, left zone") << 0 << 1 << true << -1 << 0;
-    QTest::newRow("first column, right zone") << 0 << 62 << true << 0 << 1;
-    QTest::newRow("first column, last pixel") << 0 << 64 << true << 0 << 1;
-    QTest::newRow("first column, middle") << 0 << 30 << true << -1 << 0;
-    QTest::newRow("second column, left zone") << 1 << 0 << true << 0 << 1;
-    QTest::newRow("second column, x 3") << 1 << 3 << true << 0 << 1;
-    QTest::newRow("second column, x 4") << 1 << 4 << true << -1 << 0;
-    QTest::newRow("left neighbour not resizable") << 1 << 1 << false << -1 << 0;
-    QTest::newRow("right zone beside a fixed neighbour") << 1 << 63 << false << 1 << 1;
+    QTest::newRow("first column, left zone") << 0 << 1 << true << -1 << none;
+    QTest::newRow("first column, right zone") << 0 << 62 << true << 0 << width;
+    QTest::newRow("first column, last pixel") << 0 << 64 << true << 0 << width;
+    QTest::newRow("first column, middle") << 0 << 30 << true << -1 << none;
+    QTest::newRow("second column, left zone") << 1 << 0 << true << 0 << width;
+    QTest::newRow("second column, x 3") << 1 << 3 << true << 0 << width;
+    QTest::newRow("second column, x 4") << 1 << 4 << true << -1 << none;
+    QTest::newRow("left neighbour not resizable") << 1 << 1 << false << -1 << none;
+    QTest::newRow("right zone beside a fixed neighbour") << 1 << 63 << false << 1 << width;
 }
 
 void tst_GridTableHeader::sizingHitTest()
@@ -242,7 +245,7 @@ void tst_GridTableHeader::pressInASizingZoneStartsSizing()
     auto *sizing = dynamic_cast<GridTableColumnSizingObject *>(f.grid.dragDropObject());
     QVERIFY(sizing);
     QCOMPARE(sizing->column(), f.column(1));
-    QCOMPARE(sizing->kind(), 1);
+    QCOMPARE(sizing->kind(), int(GridTableColumnGraphic::WidthSizing));
     QCOMPARE(f.grid.dragState(), int(GridGraphicSite::Dragging));
     f.mouse(QEvent::MouseButtonRelease, rightZone);
     // A sizing press is no sorting click.
@@ -272,8 +275,8 @@ void tst_GridTableHeader::toolTipOnlyForACutSection()
     TableFixture f(6, 6, QSize(300, 200));
     GridColumnGraphic *whole = f.column(0)->columnGraphic();
     GridColumnGraphic *cut = f.column(4)->columnGraphic();
-    QVERIFY(f.view->ensureColumnVisible(f.column(0)));
-    QVERIFY(!f.view->ensureColumnVisible(f.column(4)));
+    QVERIFY(GridTableViewPrivate::get(f.view)->ensureColumnVisible(f.column(0)));
+    QVERIFY(!GridTableViewPrivate::get(f.view)->ensureColumnVisible(f.column(4)));
     f.mouse(QEvent::MouseMove, TableFixture::centerOf(whole));
     QCOMPARE(f.grid.hoveredPrimitive(), whole);
     QCOMPARE(f.grid.toolTip(), QString());
@@ -286,7 +289,7 @@ void tst_GridTableHeader::toolTipOnlyForACutSection()
     // A section that ends exactly at the view's right edge lies wholly in view.
     TableFixture exact(6, 2, QSize(15 + 130 + 2, 400));
     QCOMPARE(exact.view->dataAreaWidth() + exact.view->quickButtonWidth(), 145);
-    QVERIFY(exact.view->ensureColumnVisible(exact.column(1)));
+    QVERIFY(GridTableViewPrivate::get(exact.view)->ensureColumnVisible(exact.column(1)));
     f.options()->setColumnToolTipEnabled(false);
     f.mouse(QEvent::MouseMove, cut->mapPointToSite(QPoint(5, 5)));
     QCOMPARE(f.grid.toolTip(), QString());

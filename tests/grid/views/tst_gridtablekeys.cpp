@@ -4,6 +4,7 @@
 #include "grideditorrepositorybase.h"
 #include "gridselectedcells.h"
 #include "gridselectionrange.h"
+#include "gridtableview_p.h"
 
 #include <QLineEdit>
 
@@ -141,7 +142,8 @@ void tst_GridTableKeys::tabWrapsAndScrollsTheColumnIntoView()
         QVERIFY(f.key(Qt::Key_Tab));
         columns << f.view->focusedColumn();
         // Wherever the focus goes, its column is wholly in view.
-        QVERIFY2(f.view->ensureColumnVisible(f.column(f.view->focusedColumn())), qPrintable(QString::number(i)));
+        QVERIFY2(GridTableViewPrivate::get(f.view)->ensureColumnVisible(f.column(f.view->focusedColumn())),
+            qPrintable(QString::number(i)));
     }
     // The hidden column is skipped; after the last shown column comes the first again.
     QCOMPARE(columns, (QList<int> {1, 3, 4, 5, 0}));

@@ -349,10 +349,10 @@ void tst_GridTableLiveModels::fetchesOnlyWhenTheLastRowComesIntoView_data()
 {
     QTest::addColumn<ModelKind>("kind");
     QTest::addColumn<int>("scrollRowMode");
-    QTest::newRow("table, by rows") << ModelKind::Table << 0;
-    QTest::newRow("table, by pixels") << ModelKind::Table << 1;
-    QTest::newRow("query, by rows") << ModelKind::Query << 0;
-    QTest::newRow("query, by pixels") << ModelKind::Query << 1;
+    QTest::newRow("table, by rows") << ModelKind::Table << int(GridViewOptions::ScrollByRows);
+    QTest::newRow("table, by pixels") << ModelKind::Table << int(GridViewOptions::ScrollByPixels);
+    QTest::newRow("query, by rows") << ModelKind::Query << int(GridViewOptions::ScrollByRows);
+    QTest::newRow("query, by pixels") << ModelKind::Query << int(GridViewOptions::ScrollByPixels);
 }
 
 void tst_GridTableLiveModels::fetchesOnlyWhenTheLastRowComesIntoView()

@@ -3,6 +3,7 @@
 #include "testsupport.h"
 
 #include "grideditorrepositorybase.h"
+#include "gridtableview_p.h"
 #include "modalguard.h"
 #include "modelgroup.h"
 
@@ -53,12 +54,12 @@ struct TreeFixture
             model.appendRow(row);
         }
         grid.resize(400, 300);
-        grid.setViewType(1);
+        grid.setViewType(Grid::TableView);
         view = grid.view<GridTableView>();
         view->setModel(&model, parent());
         view->options()->setNewRowPlace(GridTableViewOptions::NewRowAtBottom);
     }
-    ~TreeFixture() { grid.setViewType(0); }
+    ~TreeFixture() { grid.setViewType(Grid::UndefinedView); }
     QModelIndex parent() const { return model.index(1, 0); }
 };
 
@@ -105,7 +106,7 @@ void tst_GridTableNewRow::downOnTheLastRowAddsARowWithItsEditor()
     QCOMPARE(f.view->editingRow(), 10);
     QCOMPARE(f.view->editingCell()->virtualRow(), f.engine()->newRow());
     QCOMPARE(f.engine()->newRow()->modelRowNumber(), 10);
-    QVERIFY(f.engine()->newRow()->rect().bottom() < f.view->footerRect().top());
+    QVERIFY(f.engine()->newRow()->rect().bottom() < GridTableViewPrivate::get(f.view)->footerRect().top());
     QVERIFY(f.engine()->newRow()->rect().top() > f.view->rowsGraphic()->geometry().bottom());
     QVERIFY(lineEdit(f.view));
     QCOMPARE(f.grid.savedFocusPrimitive(), f.view->editingCell());

@@ -96,6 +96,9 @@ void apply(Change change, VectorTableModel &model)
     }
 }
 
+// Model changes away from the rows in view.
+enum ModelChange { UnrelatedRowChanged, RowsAppended, RowBelowRemoved };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
@@ -230,9 +233,9 @@ void tst_GridTableRecords::focusAndSelectionStayOnTheirRecords()
 void tst_GridTableRecords::modelChangesKeepScrollAndSelection_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::newRow("an unrelated row changes") << 0;
-    QTest::newRow("rows are appended") << 1;
-    QTest::newRow("a row below the view is removed") << 2;
+    QTest::newRow("an unrelated row changes") << int(UnrelatedRowChanged);
+    QTest::newRow("rows are appended") << int(RowsAppended);
+    QTest::newRow("a row below the view is removed") << int(RowBelowRemoved);
 }
 
 void tst_GridTableRecords::modelChangesKeepScrollAndSelection()
@@ -253,13 +256,13 @@ void tst_GridTableRecords::modelChangesKeepScrollAndSelection()
     QVERIFY(firstShown > 900);
 
     switch (kind) {
-    case 0:
+    case UnrelatedRowChanged:
         model.setData(model.index(1500, 2), QStringLiteral("changed"));
         break;
-    case 1:
+    case RowsAppended:
         model.appendRows(records(5000, 3));
         break;
-    case 2:
+    case RowBelowRemoved:
         QVERIFY(model.removeRows(1990, 1));
         break;
     }

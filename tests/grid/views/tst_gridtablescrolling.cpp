@@ -1,4 +1,5 @@
 #include "grideditorrepository.h"
+#include "gridtableview_p.h"
 #include "placedgrid.h"
 #include "tablefixture.h"
 #include "testsupport.h"
@@ -82,7 +83,7 @@ void tst_GridTableScrolling::rowModeRange()
 {
     ScrollFixture f(100);
     QCOMPARE(f.view->dataRowHeight(), 20);
-    QCOMPARE(f.view->rowsAreaRect(f.root()->availableSize()).height(), 200);
+    QCOMPARE(GridTableViewPrivate::get(f.view)->rowsAreaRect(f.root()->availableSize()).height(), 200);
     QVERIFY(f.vertical()->isVisible());
     QVERIFY(!f.horizontal()->isVisible());
     QCOMPARE(f.vertical()->maximum(), 1800);
@@ -125,7 +126,7 @@ void tst_GridTableScrolling::pixelModeScrollsByPixels()
     ScrollFixture f(100);
     f.options()->setScrollRowMode(GridViewOptions::ScrollByPixels);
     f.view->requestLayout();
-    QCOMPARE(f.view->contentHeight(), 2000);
+    QCOMPARE(GridTableViewPrivate::get(f.view)->contentHeight(), 2000);
     QCOMPARE(f.controller()->row(37)->top(), 740);
     QCOMPARE(f.vertical()->maximum(), 2000 - 200 - f.horizontal()->height());
     QCOMPARE(f.vertical()->singleStep(), 24);
@@ -179,7 +180,7 @@ void tst_GridTableScrolling::firstLayoutFocusesTheFirstCell()
     TableFixture g(10, 3);
     g.controller()->setFocusedRowIndex(-1);
     g.column(2)->setVisualIndex(0);
-    g.view->updateLayout(true);
+    GridTableViewPrivate::get(g.view)->updateLayout(true);
     QCOMPARE(g.controller()->focusedRowIndex(), 0);
     QCOMPARE(g.controller()->focusedColumn(), 2);
 }
@@ -230,11 +231,11 @@ void tst_GridTableScrolling::focusingACutColumnScrollsItIntoView()
 {
     TableFixture f(10, 8, QSize(300, 300));
     f.view->setFocusedCell(0, 6, Qt::NoModifier, GridEditorRepository::NoTrigger);
-    QVERIFY(f.view->ensureColumnVisible(f.column(6)));
+    QVERIFY(GridTableViewPrivate::get(f.view)->ensureColumnVisible(f.column(6)));
     const QRect section = f.column(6)->columnGraphic()->geometry();
     QCOMPARE(section.right() - f.root()->scrollX() + 1, f.root()->viewRect().width());
     f.view->setFocusedCell(0, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
-    QVERIFY(f.view->ensureColumnVisible(f.column(1)));
+    QVERIFY(GridTableViewPrivate::get(f.view)->ensureColumnVisible(f.column(1)));
     QCOMPARE(f.root()->scrollX(), f.column(1)->columnGraphic()->geometry().left() - 15);
 }
 
@@ -263,11 +264,13 @@ void tst_GridTableScrolling::scrolledPixelsMatchAFreshPaint_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QList<int>>("values");
     QTest::addColumn<bool>("child");
-    QTest::newRow("one row down") << 0 << QList<int> {20} << false;
-    QTest::newRow("rows down and up") << 0 << QList<int> {20, 40, 100, 80, 60} << false;
-    QTest::newRow("more than a page") << 0 << QList<int> {20, 600, 580} << false;
-    QTest::newRow("pixels") << 1 << QList<int> {7, 30, 29, 3} << false;
-    QTest::newRow("child grid") << 0 << QList<int> {20, 60, 40, 47} << true;
+    const int byRows = GridViewOptions::ScrollByRows;
+    const int byPixels = GridViewOptions::ScrollByPixels;
+    QTest::newRow("one row down") << byRows << QList<int> {20} << false;
+    QTest::newRow("rows down and up") << byRows << QList<int> {20, 40, 100, 80, 60} << false;
+    QTest::newRow("more than a page") << byRows << QList<int> {20, 600, 580} << false;
+    QTest::newRow("pixels") << byPixels << QList<int> {7, 30, 29, 3} << false;
+    QTest::newRow("child grid") << byRows << QList<int> {20, 60, 40, 47} << true;
 }
 
 void tst_GridTableScrolling::scrolledPixelsMatchAFreshPaint()
@@ -286,7 +289,7 @@ void tst_GridTableScrolling::scrolledPixelsMatchAFreshPaint()
     if (child) {
         grid = new Grid(&frame);
         grid->setGeometry(20, 30, 400, 300);
-        grid->setViewType(1);
+        grid->setViewType(Grid::TableView);
         view = grid->view<GridTableView>();
         view->setModel(&model);
         grid->show();
@@ -320,7 +323,7 @@ void tst_GridTableScrolling::scrolledPixelsMatchAFreshPaint()
         QCOMPARE(shown, fresh);
     }
     if (child)
-        grid->setViewType(0);
+        grid->setViewType(Grid::UndefinedView);
 }
 
 void tst_GridTableScrolling::scrollPaintsOnlyTheUncoveredStripAndTheRowsBoundAnew_data()
@@ -329,11 +332,13 @@ void tst_GridTableScrolling::scrollPaintsOnlyTheUncoveredStripAndTheRowsBoundAne
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("dy");
-    QTest::newRow("top level, one row") << int(PlacedGrid::TopLevel) << 0 << 20 << -20;
-    QTest::newRow("child, one row") << int(PlacedGrid::ChildAtOffset) << 0 << 20 << -20;
-    QTest::newRow("scroll area, one row") << int(PlacedGrid::InScrollArea) << 0 << 20 << -20;
-    QTest::newRow("child, 7 pixels") << int(PlacedGrid::ChildAtOffset) << 1 << 7 << -7;
-    QTest::newRow("scroll area, 7 pixels") << int(PlacedGrid::InScrollArea) << 1 << 7 << -7;
+    const int byRows = GridViewOptions::ScrollByRows;
+    const int byPixels = GridViewOptions::ScrollByPixels;
+    QTest::newRow("top level, one row") << int(PlacedGrid::TopLevel) << byRows << 20 << -20;
+    QTest::newRow("child, one row") << int(PlacedGrid::ChildAtOffset) << byRows << 20 << -20;
+    QTest::newRow("scroll area, one row") << int(PlacedGrid::InScrollArea) << byRows << 20 << -20;
+    QTest::newRow("child, 7 pixels") << int(PlacedGrid::ChildAtOffset) << byPixels << 7 << -7;
+    QTest::newRow("scroll area, 7 pixels") << int(PlacedGrid::InScrollArea) << byPixels << 7 << -7;
 }
 
 void tst_GridTableScrolling::scrollPaintsOnlyTheUncoveredStripAndTheRowsBoundAnew()

@@ -41,7 +41,7 @@ void tst_GridTableViewOptions::defaults()
     QCOMPARE(o->isHideGroupedColumns(), true);
     QCOMPARE(o->isColumnSizingEnabled(), true);
     QCOMPARE(o->isColumnGroupingEnabled(), true);
-    QCOMPARE(o->gridLines(), 1);
+    QCOMPARE(o->gridLines(), int(GridTableViewOptions::BothGridLines));
     QCOMPARE(o->gridLineWidth(), 1);
     QCOMPARE(o->gridLineBrush().style(), Qt::SolidPattern);
     QCOMPARE(o->isAlternatingRows(), true);
@@ -84,7 +84,7 @@ void tst_GridTableViewOptions::appearanceStyleOneAndBack()
     TableFixture f(3, 2);
     GridTableViewOptions *o = f.options();
     o->setAppearanceStyle(GridTableViewOptions::FlatAppearance);
-    QCOMPARE(o->gridLines(), 2);
+    QCOMPARE(o->gridLines(), int(GridTableViewOptions::HorizontalGridLines));
     QCOMPARE(o->gridLineColor(), QColor(QStringLiteral("#E3EFFF")));
     QCOMPARE(o->isAlternatingRows(), false);
     QCOMPARE(o->isQuickCustomizationEnabled(), false);
@@ -98,7 +98,7 @@ void tst_GridTableViewOptions::appearanceStyleOneAndBack()
     QCOMPARE(o->isTransparentBackground(), true);
     QCOMPARE(f.view->quickButtonWidth(), 15);
     // Lines and their colour stay as style 1 left them.
-    QCOMPARE(o->gridLines(), 2);
+    QCOMPARE(o->gridLines(), int(GridTableViewOptions::HorizontalGridLines));
     QCOMPARE(o->gridLineColor(), QColor(QStringLiteral("#E3EFFF")));
 }
 
@@ -122,7 +122,7 @@ void tst_GridTableViewOptions::selectionModeFourIsSingle()
 {
     TableFixture f(5, 2);
     GridTableViewOptions *o = f.options();
-    for (int mode : {2, 3}) {
+    for (int mode : {GridTableViewOptions::MultiRowSelection, GridTableViewOptions::MultiCellSelection}) {
         o->setSelectionMode(mode);
         QVERIFY(o->isMultiSelection());
     }
@@ -205,10 +205,10 @@ void tst_GridTableViewOptions::layoutSettersLayTheViewOut()
 {
     TableFixture f(10, 2);
     const int rowHeight = f.view->dataRowHeight();
-    f.options()->setGridLines(3);
+    f.options()->setGridLines(GridTableViewOptions::VerticalGridLines);
     QCOMPARE(f.view->dataRowHeight(), rowHeight - 1);
     QCOMPARE(f.slotOf(1)->rect().top() - f.slotOf(0)->rect().top(), rowHeight - 1);
-    f.options()->setGridLines(1);
+    f.options()->setGridLines(GridTableViewOptions::BothGridLines);
     f.options()->setGridLineWidth(3);
     QCOMPARE(f.slotOf(1)->rect().top() - f.slotOf(0)->rect().top(), rowHeight + 2);
     f.options()->setFooterVisible(true);

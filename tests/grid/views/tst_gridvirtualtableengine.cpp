@@ -1,11 +1,11 @@
 #include "tablefixture.h"
 #include "grideditorrepository.h"
 #include "gridsortentry.h"
-#include "gridtableview_p.h"
 #include "testsupport.h"
 
 #include "grideditor.h"
 #include "gridstringeditorrepository.h"
+#include "gridtableview_p.h"
 #include "modelgroup.h"
 
 #include <QLineEdit>
@@ -224,8 +224,8 @@ void tst_GridVirtualTableEngine::lastVisibleRow_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("last");
-    QTest::newRow("whole rows") << 0 << 3;
-    QTest::newRow("pixels") << 1 << 4;
+    QTest::newRow("whole rows") << int(GridViewOptions::ScrollByRows) << 3;
+    QTest::newRow("pixels") << int(GridViewOptions::ScrollByPixels) << 4;
 }
 
 void tst_GridVirtualTableEngine::lastVisibleRow()
@@ -251,7 +251,7 @@ void tst_GridVirtualTableEngine::newRowOpacityPulses()
     view->setModel(&model);
     GridVirtualTableEngine *engine = view->engine();
     view->setAddingNewRow(true);
-    view->updateLayout(false);
+    GridTableViewPrivate::get(view)->updateLayout(false);
     GridTableVirtualRow *pulse = engine->pulseRow();
     QVERIFY(pulse);
     QCOMPARE(pulse->viewIndex(), 0);
@@ -284,16 +284,16 @@ void tst_GridVirtualTableEngine::newRowOpacityPulses()
 
     // A relayout carries the opacity on.
     const double current = pulse->opacity();
-    view->updateLayout(false);
+    GridTableViewPrivate::get(view)->updateLayout(false);
     QVERIFY(engine->pulseRow());
     QVERIFY(qAbs(engine->pulseRow()->opacity() - current) - 0.07 < 1e-9);
     QVERIFY(engine->pulseRow()->opacity() < 0.9);
 
     view->setAddingNewRow(false);
-    view->updateLayout(false);
+    GridTableViewPrivate::get(view)->updateLayout(false);
     QCOMPARE(engine->pulseRow(), nullptr);
     QCOMPARE(pulse->opacity(), 1.0);
-    grid.setViewType(0);
+    grid.setViewType(Grid::UndefinedView);
 }
 
 void tst_GridVirtualTableEngine::fixedNewRowOpacityStays()
@@ -306,7 +306,7 @@ void tst_GridVirtualTableEngine::fixedNewRowOpacityStays()
     view->setModel(&model);
     view->options()->setNewRowOpacityFixed(1);
     view->setAddingNewRow(true);
-    view->updateLayout(false);
+    GridTableViewPrivate::get(view)->updateLayout(false);
     GridTableVirtualRow *pulse = view->engine()->pulseRow();
     QVERIFY(pulse);
     QCOMPARE(pulse->opacity(), 0.3);
@@ -314,7 +314,7 @@ void tst_GridVirtualTableEngine::fixedNewRowOpacityStays()
     QMetaObject::invokeMethod(view->engine(), "updateNewRowOpacity");
     QCOMPARE(pulse->opacity(), 0.3);
     QVERIFY(!view->engine()->opacityTimer()->isActive());
-    grid.setViewType(0);
+    grid.setViewType(Grid::UndefinedView);
 }
 
 void tst_GridVirtualTableEngine::autoRowHeightMeasuresEachRowOnce()
@@ -327,7 +327,7 @@ void tst_GridVirtualTableEngine::autoRowHeightMeasuresEachRowOnce()
     view->setModel(&model);
     view->options()->setRowAutoHeight(true);
     GridTableViewPrivate::get(view)->resetRowHeightCache();
-    view->updateLayout(true);
+    GridTableViewPrivate::get(view)->updateLayout(true);
     GridVirtualTableEngine *engine = view->engine();
     QCOMPARE(engine->lineCount(), 1);
     const int header = view->column(1)->columnGraphic()->height();
@@ -344,15 +344,15 @@ void tst_GridVirtualTableEngine::autoRowHeightMeasuresEachRowOnce()
     const int count = measured.size();
 
     model.resetCounts();
-    view->updateLayout(true);
+    GridTableViewPrivate::get(view)->updateLayout(true);
     view->tableViewGraphic()->updateScrollBars();
     QCOMPARE(measured.size(), count);
     QCOMPARE(model.dataCalls(Qt::DisplayRole), 0);
 
     GridTableViewPrivate::get(view)->resetRowHeightCache();
-    view->updateLayout(false);
+    GridTableViewPrivate::get(view)->updateLayout(false);
     QCOMPARE(measured.size(), count + engine->itemCount());
-    grid.setViewType(0);
+    grid.setViewType(Grid::UndefinedView);
 }
 
 void tst_GridVirtualTableEngine::autoRowHeightCacheFollowsTheModel()
@@ -363,12 +363,12 @@ void tst_GridVirtualTableEngine::autoRowHeightCacheFollowsTheModel()
     QCOMPARE(f.engine()->lineHeightRows(), 5);
     // Rows added later are measured too; the cache grows with the model.
     f.model->insertRows(5, 20);
-    f.view->updateLayout(false);
+    GridTableViewPrivate::get(f.view)->updateLayout(false);
     QCOMPARE(f.engine()->lineHeightRows(), 25);
     QVERIFY(f.engine()->lineHeights(24));
     QCOMPARE(f.engine()->lineHeights(25), nullptr);
     f.model->removeRows(0, 20);
-    f.view->updateLayout(false);
+    GridTableViewPrivate::get(f.view)->updateLayout(false);
     QCOMPARE(f.engine()->lineHeightRows(), 5);
     QCOMPARE(f.engine()->itemCount(), 5);
 }
