@@ -222,10 +222,11 @@ bool GridEmbedWidgetGraphic::eventFilter(QObject *watched, QEvent *event)
         // The site renders the widget while it paints; on its own the widget never paints.
         if (site()->testAttribute(Qt::WA_WState_InPaintEvent))
             return false;
-        if (widget == m_widget)
-            update(static_cast<QPaintEvent *>(event)->rect());
-        else
-            update(QRect(widget->mapTo(m_widget, QPoint(0, 0)), widget->size()));
+        // Only the widget's own pixels changed: the rest of the primitive, and
+        // whatever a subclass repaints along with it, stay as they are.
+        const QRect changed = widget == m_widget ? static_cast<QPaintEvent *>(event)->rect()
+                                                 : QRect(widget->mapTo(m_widget, QPoint(0, 0)), widget->size());
+        GridGraphicPrimitive::update(changed.translated(borderLeft(), borderTop()));
         return true;
     }
     case QEvent::Resize:
@@ -259,6 +260,7 @@ void GridEmbedWidgetGraphic::paintEvent(QPainter *painter)
 {
     if (!m_widget || m_widget->parentWidget())
         return;
+    flushOwnPaint();
     const QPoint origin(borderLeft(), borderTop());
     if (painter->device()->devType() == QInternal::Widget && painter->hasClipping() && painter->opacity() != 1.0) {
         // Translucent painting on the screen goes through an image of its own.
@@ -273,6 +275,18 @@ void GridEmbedWidgetGraphic::paintEvent(QPainter *painter)
     } else {
         m_widget->render(painter, origin, QRegion(), renderFlags);
     }
+}
+
+void GridEmbedWidgetGraphic::flushOwnPaint()
+{
+    // What the widget changed since its last paint (a new value, its first
+    // show) is in the picture taken now; its own repaint of it, still queued,
+    // would ask the site to paint the cell again a moment later. It runs now,
+    // while the site paints, so it asks nothing.
+    m_widget->ensurePolished();
+    for (QWidget *widget : qAsConst(m_registered))
+        QCoreApplication::sendPostedEvents(widget, QEvent::UpdateLater);
+    QCoreApplication::sendPostedEvents(m_widget, QEvent::UpdateRequest);
 }
 
 void GridEmbedWidgetGraphic::geometryChanged(const QRect &rect)

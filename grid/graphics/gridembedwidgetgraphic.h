@@ -80,6 +80,8 @@ protected:
 
 private:
     void attachWidget();
+    // Runs the widget's queued repaint of its own, during the site's paint.
+    void flushOwnPaint();
     bool isInputEnabled() const;
     void sendMouseEvent(QEvent::Type type, QWidget *target, const QPoint &point, QMouseEvent *event);
     // A press or double click: the child under the point grabs the mouse until the release.

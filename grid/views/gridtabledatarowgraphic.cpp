@@ -167,21 +167,16 @@ void GridTableDataRowGraphic::paintEvent(QPainter *painter)
     const QRect rowRect(0, 0, width(), height());
     QRect panel = rowRect.translated(scrollX(), 0);
     const QRect scrolling = viewport()->rect() & rowRect;
+    // A strip uncovered by a scroll paints the few cells it crosses, not the row.
+    const QRect painted = painter->hasClipping() ? painter->clipBoundingRect().toAlignedRect() : rowRect;
+    // The focused row's panel follows the focused cell, wherever that is.
+    const bool panelShown = options->isFocusedRowPanelVisible() && m_row->isFocused();
     bool anyHovered = false;
 
     for (GridTableCellGraphic *cell : qAsConst(m_cells)) {
         if (!cell->isVisible())
             continue;
         anyHovered |= cell->isHovered();
-        GridCellStyleOption option;
-        cell->initStyleOption(&option);
-        cell->setPaintOption(option);
-        QPalette::ColorRole role = QPalette::Base;
-        if (option.state & QStyle::State_Selected)
-            role = QPalette::Highlight;
-        else if (option.state & QStyle::State_On)
-            role = QPalette::AlternateBase;
-
         const bool scrolls = viewport()->contains(cell);
         QRect rect = cell->geometry();
         if (scrolls)
@@ -192,6 +187,17 @@ void GridTableDataRowGraphic::paintEvent(QPainter *painter)
         if (filled.top() >= 1)
             filled.setTop(filled.top() - cell->borderBottom());
         const QRect clip = scrolls ? scrolling : filled;
+        if (!panelShown && !(filled & clip).intersects(painted))
+            continue;
+
+        GridCellStyleOption option;
+        cell->initStyleOption(&option);
+        cell->setPaintOption(option);
+        QPalette::ColorRole role = QPalette::Base;
+        if (option.state & QStyle::State_Selected)
+            role = QPalette::Highlight;
+        else if (option.state & QStyle::State_On)
+            role = QPalette::AlternateBase;
         painter->fillRect(filled & clip, option.palette.brush(option.palette.currentColorGroup(), role));
 
         const QBrush &lines = cell->brush();

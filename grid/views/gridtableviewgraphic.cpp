@@ -253,13 +253,54 @@ void GridTableViewGraphic::updateScrollBars()
     vertical->setPageStep(view.height());
 }
 
+// The part of the site that moves with the columns: the header's scrolled
+// band from the row of sections down to the bottom of the view, between the
+// fixed columns and inside the scroll bars.
+static QRect scrolledBand(const GridTableViewGraphic *root, const GridTableHeaderGraphic *header)
+{
+    QRect band = header->viewport()->rect().translated(
+        header->mapPointToSite(QPoint(header->borderLeft(), header->borderTop())));
+    band.setTop(header->mapPointToSite(QPoint(0, header->borderTop() + header->columnAreaTop())).y());
+    return band & root->viewRect().translated(root->mapPointToSite(QPoint(0, 0)));
+}
+
 void GridTableViewGraphic::horizontalScrolled(int x)
 {
+    GridTableHeaderGraphic *header = m_view->tableHeaderGraphic();
+    if (!header) {
+        GridTableViewPrivate::get(m_view)->setHorizontalOffset(x);
+        return;
+    }
+    const int dx = header->scrollX() - x;
+    GridGraphicSite *site = this->site();
+    site->beginCollectingUpdates();
     GridTableViewPrivate::get(m_view)->setHorizontalOffset(x);
-    // The header's scrolled band runs over the whole height of the view.
-    if (GridTableHeaderGraphic *header = m_view->tableHeaderGraphic())
-        update(header->viewport()->rect().translated(
-            header->geometry().topLeft() + QPoint(borderLeft() + header->borderLeft(), borderTop())));
+    const QVector<GridGraphicSite::UpdateRequest> requests = site->endCollectingUpdates();
+
+    const QRect band = scrolledBand(this, header);
+    // The right-fixed cells draw the grid line at their left inside the band,
+    // under the scrolled cells: that seam is painted again, not moved.
+    QRect moved = band;
+    if (header->fixedRightWidth() > 0)
+        moved.setRight(band.right() - m_view->options()->verticalLineWidth());
+    if (isUpdatePending() || moved.isEmpty() || std::abs(dx) >= moved.width()) {
+        for (const GridGraphicSite::UpdateRequest &request : requests)
+            site->update(request.rect);
+        site->update(band);
+        return;
+    }
+    if (dx != 0)
+        site->scroll(dx, 0, moved);
+    QRegion dirty(dx < 0 ? QRect(moved.right() + 1 + dx, moved.top(), -dx, moved.height())
+                         : QRect(moved.left(), moved.top(), dx, moved.height()));
+    dirty += QRegion(band) - moved;
+    for (const GridGraphicSite::UpdateRequest &request : requests) {
+        // Asked before or after the columns moved: both places, as either may be meant.
+        QRegion region(request.rect);
+        region += (region & band).translated(dx, 0) & band;
+        dirty += region;
+    }
+    site->update(dirty);
 }
 
 void GridTableViewGraphic::verticalScrolled(int)

@@ -1,15 +1,19 @@
 #include "gridvirtualtableengine.h"
 
+#include "gridnewrowgraphic.h"
+
 #include "grid.h"
 #include "grideditor.h"
 #include "grideditorrepositorybase.h"
 #include "gridgraphicsite.h"
 #include "gridmodelcontroller.h"
 #include "gridmodelrow.h"
+#include "gridnewrowgraphic.h"
 #include "gridrowsgraphic.h"
 #include "gridtablecellgraphic.h"
 #include "gridtablecolumn.h"
 #include "gridtabledatarowgraphic.h"
+#include "gridtablegrouprowgraphic.h"
 #include "gridtablegroupsummarygraphic.h"
 #include "gridtableview.h"
 #include "gridtableview_p.h"
@@ -466,9 +470,15 @@ void GridVirtualTableEngine::setScrollX(int x)
     for (const auto &row : m_pool) {
         row->dataRow()->setScrollX(x);
         row->groupFooter()->setScrollX(x);
+        // A group row's caption stays where it is while the columns move under it.
+        if (row->type() == GridTableVirtualRow::GroupRow && row->groupRow()->isVisible())
+            row->groupRow()->update();
     }
     m_newRow->dataRow()->setScrollX(x);
     m_newRow->groupFooter()->setScrollX(x);
+    // The prompt is centred in the visible part: painted again, not moved.
+    if (GridNewRowGraphic *prompt = m_newRow->newRowGraphic(); prompt && prompt->isVisible())
+        prompt->update();
 }
 
 void GridVirtualTableEngine::setViewportRect(const QRect &rect)

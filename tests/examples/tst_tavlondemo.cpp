@@ -277,7 +277,6 @@ void tst_TavlonDemo::scrollingTheGridMovesItsPixels()
     }
     QVERIFY(!recorder.painted.isEmpty());
     QVERIFY2(!(QRegion(rows) - recorder.painted).isEmpty(), "the whole rows area was painted");
-    QEXPECT_FAIL("", "the row indicator and the check-box cell of every kept row are painted again", Continue);
     QCOMPARE(recorder.painted & rows, expected);
     QVERIFY2(shownGrid() != before, "the scroll left the picture as it was");
     QVERIFY2(shownGrid() == freshGrid(), "after one row down");

@@ -12,6 +12,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -77,6 +78,20 @@ public:
 
 private:
     QWidget *m_site;
+};
+
+// Every region a widget is asked to paint.
+class PaintRegions : public QObject
+{
+public:
+    explicit PaintRegions(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+    QRegion painted;
 };
 
 // A window with the site and a line edit outside it; in the site a cell at
@@ -162,6 +177,7 @@ private slots:
     void eventHookInstalledExactlyWhileGraphicsExist();
     void focusedEditorGoingKeepsKeysInGrid_data();
     void focusedEditorGoingKeepsKeysInGrid();
+    void widgetPaintedWithTheSiteAsksForNoRepaintLater();
 };
 
 inline void EmbedWidgetTests::attachedWidgetIsShownButNeverOnScreen()
@@ -704,6 +720,32 @@ inline void EmbedWidgetTests::widgetAttachedUnderTheMouseIsHoveredAtOnce()
 
     QCOMPARE(s.cell->hoveredChild(), right);
     QCOMPARE(s.cell->cursor().shape(), Qt::PointingHandCursor);
+}
+
+// A widget attached and changed just before the site paints is in that
+// picture: what it queued for itself (its first show, the new value) must not
+// paint the site again. A change it makes on its own later repaints its own
+// pixels, not the rest of the graphic.
+inline void EmbedWidgetTests::widgetPaintedWithTheSiteAsksForNoRepaintLater()
+{
+    EmbedScene s;
+    QVERIFY(s.show());
+    auto *holder = new QWidget;
+    auto *box = new QCheckBox(holder);
+    box->setGeometry(4, 4, 16, 16);
+    s.cell->setWidget(holder);
+    box->setChecked(true);
+    s.site->repaint();
+
+    PaintRegions site(s.site);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(site.painted, QRegion());
+
+    box->setChecked(false);
+    QTRY_VERIFY(!site.painted.isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(site.painted, QRegion(QRect(QPoint(40, 30) + box->pos(), box->size())));
 }
 
 } // namespace TavlonTest

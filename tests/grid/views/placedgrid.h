@@ -1,12 +1,15 @@
 #pragma once
 
 // A grid with a table view over 100 rows, placed the ways an application
-// places one, and what the screen shows of its rows area after a scroll.
+// places one, and what the screen shows of it after a scroll.
 
 #include "countingtablemodel.h"
 #include "grid.h"
+#include "grideditorrepository.h"
 #include "gridgraphicprimitivescrollbar.h"
 #include "gridrowsgraphic.h"
+#include "gridtablecolumn.h"
+#include "gridtableheadergraphic.h"
 #include "gridtableview.h"
 #include "gridtableviewgraphic.h"
 #include "gridtableviewoptions.h"
@@ -45,8 +48,9 @@ struct PlacedGrid
 {
     enum Placement { TopLevel, ChildAtOffset, InScrollArea };
 
-    explicit PlacedGrid(int placement)
-        : model(100, 3)
+    // With more columns than the grid shows, it scrolls horizontally too.
+    explicit PlacedGrid(int placement, int columns = 3)
+        : model(100, columns)
     {
         if (placement == TopLevel) {
             window = std::make_unique<Tavlon::Grid>();
@@ -98,6 +102,18 @@ struct PlacedGrid
         QApplication::processEvents();
     }
 
+    // Sets the horizontal scroll value (clamped to the bar's range) and runs the paint.
+    void scrollXTo(int value)
+    {
+        root()->horizontalScrollBar()->setValue(value);
+        QApplication::processEvents();
+    }
+
+    Tavlon::GridTableColumn *column(int index) const
+    {
+        return qobject_cast<Tavlon::GridTableColumn *>(view->column(index));
+    }
+
     // The rows area in site coordinates.
     QRect rowsArea() const
     {
@@ -115,6 +131,17 @@ struct PlacedGrid
             .copy(rowsArea().translated(offset));
     }
     QImage fresh() const { return grid->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(rowsArea()); }
+    // The whole grid: header, rows, footer, the fixed columns and the scroll bars.
+    QImage shownGrid() const
+    {
+        QWidget *top = grid->window();
+        return top->screen()
+            ->grabWindow(top->winId())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32)
+            .copy(QRect(grid->mapTo(top, QPoint(0, 0)), grid->size()));
+    }
+    QImage freshGrid() const { return grid->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
     CountingTableModel model; // outlives the widgets
     std::unique_ptr<QWidget> window;
@@ -156,6 +183,76 @@ inline void checkScrolledPixels()
         const QImage shown = g.shown();
         QVERIFY2(!shown.isNull(), "the screen could not be grabbed");
         QVERIFY2(shown == g.fresh(), qPrintable(QStringLiteral("after scrolling to %1").arg(value)));
+    }
+}
+
+// A table of placements, fixed columns and horizontal scroll values over a
+// grid of 12 columns; with "decorated" the footer, the new-item row on top
+// and the focused row's panel are shown too.
+inline void addPlacedHorizontalScrollRows()
+{
+    using Tavlon::GridTableColumnBase;
+    QTest::addColumn<int>("placement");
+    QTest::addColumn<int>("fixedKind");
+    QTest::addColumn<bool>("decorated");
+    QTest::addColumn<QList<int>>("values");
+    const char *names[] = {"top level", "child at an offset", "in a scroll area"};
+    // Steps of the bar and of odd sizes, a repeated value, a jump wider than
+    // the view and back, and beyond the end (the bar stops at its maximum).
+    const QList<int> values {24, 48, 65, 65, 59, 3, 400, 380, 10000, 9990, 0};
+    for (int placement : {PlacedGrid::TopLevel, PlacedGrid::ChildAtOffset, PlacedGrid::InScrollArea}) {
+        QTest::addRow("%s, no fixed column", names[placement])
+            << placement << int(GridTableColumnBase::NotFixed) << false << values;
+        QTest::addRow("%s, left-fixed column", names[placement])
+            << placement << int(GridTableColumnBase::FixedLeft) << false << values;
+        QTest::addRow("%s, right-fixed column", names[placement])
+            << placement << int(GridTableColumnBase::FixedRight) << false << values;
+        QTest::addRow("%s, left-fixed column, decorated", names[placement])
+            << placement << int(GridTableColumnBase::FixedLeft) << true << values;
+        QTest::addRow("%s, right-fixed column, decorated", names[placement])
+            << placement << int(GridTableColumnBase::FixedRight) << true << values;
+    }
+}
+
+// Column 0 takes the fixed kind (the last column for right-fixed); the focus is on a scrolled cell.
+inline void setUpHorizontalScrolling(PlacedGrid &g, int fixedKind, bool decorated)
+{
+    using Tavlon::GridTableColumnBase;
+    const int fixed = fixedKind == GridTableColumnBase::FixedRight ? g.view->columnCount() - 1 : 0;
+    g.column(fixed)->setFixedKind(fixedKind);
+    if (decorated) {
+        g.view->options()->setFooterVisible(true);
+        g.view->options()->setNewRowPlace(Tavlon::GridTableViewOptions::NewRowOnTop);
+        g.view->options()->setFocusedRowPanelVisible(true);
+        g.view->options()->setGroupFootersVisible(true);
+        // Group rows and group footers span the scrolled columns too.
+        g.column(3)->setGroupIndex(0);
+        g.view->expandAll();
+    }
+    g.view->requestLayout();
+    g.view->setFocusedCell(2, 4, Qt::NoModifier, Tavlon::GridEditorRepository::NoTrigger);
+    QApplication::processEvents();
+}
+
+// What the screen shows of the whole grid after every horizontal scroll equals a fresh paint.
+inline void checkHorizontallyScrolledPixels()
+{
+    QFETCH(int, placement);
+    QFETCH(int, fixedKind);
+    QFETCH(bool, decorated);
+    QFETCH(QList<int>, values);
+    PlacedGrid g(placement, 12);
+    if (QTest::currentTestFailed())
+        return;
+    setUpHorizontalScrolling(g, fixedKind, decorated);
+    QVERIFY(g.root()->horizontalScrollBar()->isVisible());
+    QVERIFY(g.shownGrid() == g.freshGrid());
+    for (int value : values) {
+        g.scrollXTo(value);
+        const QImage shown = g.shownGrid();
+        QVERIFY2(!shown.isNull(), "the screen could not be grabbed");
+        QVERIFY2(shown == g.freshGrid(),
+            qPrintable(QStringLiteral("after scrolling to %1").arg(g.root()->horizontalScrollBar()->value())));
     }
 }
 

@@ -75,8 +75,14 @@ private slots:
     void scrolledPixelsMatchAFreshPaintWherePlaced() { checkScrolledPixels(); }
     void scrollPaintsOnlyTheUncoveredStripAndTheRowsBoundAnew_data();
     void scrollPaintsOnlyTheUncoveredStripAndTheRowsBoundAnew();
+    void horizontallyScrolledPixelsMatchAFreshPaint_data() { addPlacedHorizontalScrollRows(); }
+    void horizontallyScrolledPixelsMatchAFreshPaint() { checkHorizontallyScrolledPixels(); }
+    void horizontalScrollPaintsOnlyTheUncoveredColumns_data();
+    void horizontalScrollPaintsOnlyTheUncoveredColumns();
     void siteIsOpaqueWherePlaced_data();
     void siteIsOpaqueWherePlaced();
+    void primitivesPaintEveryPixel_data();
+    void primitivesPaintEveryPixel();
 };
 
 void tst_GridTableScrolling::rowModeRange()
@@ -374,6 +380,65 @@ void tst_GridTableScrolling::scrollPaintsOnlyTheUncoveredStripAndTheRowsBoundAne
     QCOMPARE(g.shown(), g.fresh());
 }
 
+void tst_GridTableScrolling::horizontalScrollPaintsOnlyTheUncoveredColumns_data()
+{
+    QTest::addColumn<int>("placement");
+    QTest::addColumn<int>("fixedKind");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("dx");
+    const int column = 65; // the default column width
+    QTest::newRow("top level, one column right") << int(PlacedGrid::TopLevel) << int(GridTableColumnBase::NotFixed)
+                                                 << column << -column;
+    QTest::newRow("child, one column right") << int(PlacedGrid::ChildAtOffset) << int(GridTableColumnBase::NotFixed)
+                                             << column << -column;
+    QTest::newRow("scroll area, one column right")
+        << int(PlacedGrid::InScrollArea) << int(GridTableColumnBase::NotFixed) << column << -column;
+    QTest::newRow("child, left-fixed, one column right")
+        << int(PlacedGrid::ChildAtOffset) << int(GridTableColumnBase::FixedLeft) << column << -column;
+    QTest::newRow("scroll area, right-fixed, one column right")
+        << int(PlacedGrid::InScrollArea) << int(GridTableColumnBase::FixedRight) << column << -column;
+}
+
+// Only the strip of the columns that come into view is painted: the rest of
+// the band between the fixed columns is moved, and nothing outside it (the
+// fixed columns, the row indicators, the group panel) changes at all.
+void tst_GridTableScrolling::horizontalScrollPaintsOnlyTheUncoveredColumns()
+{
+    QFETCH(int, placement);
+    QFETCH(int, fixedKind);
+    QFETCH(int, value);
+    QFETCH(int, dx);
+    PlacedGrid g(placement, 12);
+    setUpHorizontalScrolling(g, fixedKind, false);
+    // Starts one column in, so that a step back is possible too.
+    g.scrollXTo(value);
+    GridTableHeaderGraphic *header = g.view->tableHeaderGraphic();
+    const QRect viewport = g.root()->viewRect().translated(g.root()->mapPointToSite(QPoint(0, 0)));
+    QRect band = header->viewport()->rect().translated(
+                     header->mapPointToSite(QPoint(header->borderLeft(), header->borderTop())))
+        & viewport;
+    band.setTop(header->mapPointToSite(QPoint(0, header->borderTop() + header->columnAreaTop())).y());
+    // The grid line a right-fixed cell draws at its left, under the scrolled
+    // cells, is painted again at every step.
+    QRect moved = band;
+    if (fixedKind == GridTableColumnBase::FixedRight)
+        moved.setRight(band.right() - g.view->options()->verticalLineWidth());
+    QVERIFY(moved.width() > 2 * std::abs(dx));
+
+    for (int step : {dx, -dx}) {
+        const QImage before = g.shownGrid();
+        PaintRecorder recorder(g.grid);
+        g.scrollXTo(g.root()->horizontalScrollBar()->value() - step);
+        QRegion expected(step < 0 ? QRect(moved.right() + 1 + step, moved.top(), -step, moved.height())
+                                  : QRect(moved.left(), moved.top(), step, moved.height()));
+        expected += QRegion(band) - moved;
+        QCOMPARE(recorder.painted, expected);
+        const QImage shown = g.shownGrid();
+        QVERIFY2(shown != before, "the scroll left the picture as it was");
+        QVERIFY2(shown == g.freshGrid(), "the moved columns differ from a fresh paint");
+    }
+}
+
 void tst_GridTableScrolling::siteIsOpaqueWherePlaced_data()
 {
     QTest::addColumn<int>("placement");
@@ -402,6 +467,64 @@ void tst_GridTableScrolling::siteIsOpaqueWherePlaced()
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x)
             QVERIFY2(shown.pixel(x, y) != magenta, qPrintable(QStringLiteral("at %1,%2").arg(x).arg(y)));
+    }
+}
+
+void tst_GridTableScrolling::primitivesPaintEveryPixel_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("fixedKind");
+    QTest::addColumn<int>("newRowPlace");
+    QTest::addColumn<bool>("footer");
+    QTest::addColumn<int>("scrollX");
+    const int none = GridTableColumnBase::NotFixed;
+    const int noNewRow = GridTableViewOptions::NoNewRow;
+    // Few rows and narrow columns leave the area below the last row and the
+    // header's part right of the last section to the view.
+    QTest::newRow("few rows, narrow columns") << 3 << 2 << none << noNewRow << false << 0;
+    QTest::newRow("rows and columns beyond the view") << 100 << 12 << none << noNewRow << false << 0;
+    QTest::newRow("scrolled to the end") << 100 << 12 << none << noNewRow << false << 10000;
+    QTest::newRow("left-fixed column, scrolled")
+        << 100 << 12 << int(GridTableColumnBase::FixedLeft) << noNewRow << false << 30;
+    QTest::newRow("right-fixed column, scrolled")
+        << 100 << 12 << int(GridTableColumnBase::FixedRight) << noNewRow << false << 30;
+    QTest::newRow("new row on top, footer") << 3 << 2 << none << int(GridTableViewOptions::NewRowOnTop) << true << 0;
+    QTest::newRow("new row at the bottom, footer, fixed")
+        << 100 << 12 << int(GridTableColumnBase::FixedLeft) << int(GridTableViewOptions::NewRowAtBottom) << true << 30;
+}
+
+// Nothing shows what was on the screen before: with Qt's background fill
+// turned off, a picture drawn over magenta keeps no magenta pixel. (A view
+// with a transparent background shows the site's own fill instead, which
+// siteIsOpaqueWherePlaced checks.)
+void tst_GridTableScrolling::primitivesPaintEveryPixel()
+{
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(int, fixedKind);
+    QFETCH(int, newRowPlace);
+    QFETCH(bool, footer);
+    QFETCH(int, scrollX);
+    TableFixture f(rows, columns, QSize(400, 300));
+    f.grid.show();
+    const int fixed = fixedKind == GridTableColumnBase::FixedRight ? columns - 1 : 0;
+    f.column(fixed)->setFixedKind(fixedKind);
+    f.options()->setNewRowPlace(newRowPlace);
+    f.options()->setFooterVisible(footer);
+    f.options()->setTransparentBackground(false);
+    f.view->requestLayout();
+    f.root()->horizontalScrollBar()->setValue(scrollX);
+    QApplication::processEvents();
+
+    f.grid.setAttribute(Qt::WA_OpaquePaintEvent);
+    QImage image(f.grid.size(), QImage::Format_RGB32);
+    const QRgb magenta = qRgb(255, 0, 255);
+    image.fill(magenta);
+    f.grid.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            QVERIFY2(image.pixel(x, y) != magenta, qPrintable(QStringLiteral("at %1,%2").arg(x).arg(y)));
     }
 }
 

@@ -13,6 +13,8 @@ class tst_GridTableScrollingX11 : public QObject
 private slots:
     void scrolledPixelsMatchAFreshPaintWherePlaced_data() { addPlacedScrollRows(); }
     void scrolledPixelsMatchAFreshPaintWherePlaced() { checkScrolledPixels(); }
+    void horizontallyScrolledPixelsMatchAFreshPaintWherePlaced_data() { addPlacedHorizontalScrollRows(); }
+    void horizontallyScrolledPixelsMatchAFreshPaintWherePlaced() { checkHorizontallyScrolledPixels(); }
 };
 
 TVL_TEST_MAIN(tst_GridTableScrollingX11)
