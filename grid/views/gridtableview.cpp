@@ -517,6 +517,10 @@ void GridTableView::controllerChanged()
     }
     if (!(deferredWork() & ColumnsWork))
         d->updateLayout(false);
+    // Every slot was bound anew: the rows area is painted whole, and a scroll
+    // that follows before the paint must not move the old pixels.
+    if (GridRowsGraphic *rows = rowsGraphic())
+        rows->update();
     GridModelController *controller = this->controller();
     const int focused = controller->focusedRowIndex();
     // A model that refreshes itself must not pull the user back to the focus

@@ -1,4 +1,6 @@
 #include "grideditorrepository.h"
+#include "gridmodelcontroller.h"
+#include "gridmodelrow.h"
 #include "gridtableview_p.h"
 #include "placedgrid.h"
 #include "tablefixture.h"
@@ -83,6 +85,8 @@ private slots:
     void siteIsOpaqueWherePlaced();
     void primitivesPaintEveryPixel_data();
     void primitivesPaintEveryPixel();
+    void groupChangesMadeByCodeReachTheScreen_data();
+    void groupChangesMadeByCodeReachTheScreen();
 };
 
 void tst_GridTableScrolling::rowModeRange()
@@ -529,4 +533,51 @@ void tst_GridTableScrolling::primitivesPaintEveryPixel()
 }
 
 TVL_TEST_MAIN(tst_GridTableScrolling)
+enum GroupChange { ExpandAll, CollapseAll, CollapseFirstGroup, ExpandFirstGroup };
+
+void tst_GridTableScrolling::groupChangesMadeByCodeReachTheScreen_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("expand all") << int(ExpandAll);
+    QTest::newRow("collapse all") << int(CollapseAll);
+    QTest::newRow("collapse the first group") << int(CollapseFirstGroup);
+    QTest::newRow("expand the first group") << int(ExpandFirstGroup);
+}
+
+// An application that expands or collapses groups outside any view update
+// sees the new rows on the screen, not the old pixels.
+void tst_GridTableScrolling::groupChangesMadeByCodeReachTheScreen()
+{
+    QFETCH(int, change);
+    PlacedGrid g(PlacedGrid::ChildAtOffset);
+    g.column(1)->setGroupIndex(0);
+    if (change == CollapseAll || change == CollapseFirstGroup)
+        g.view->expandAll();
+    QApplication::processEvents();
+    QVERIFY(g.shownGrid() == g.freshGrid());
+    const QImage before = g.shownGrid();
+    Tavlon::GridModelController *controller = g.view->controller();
+    QVERIFY(controller->row(0)->isGroupRow());
+    switch (change) {
+    case ExpandAll:
+        g.view->expandAll();
+        break;
+    case CollapseAll:
+        g.view->collapseAll();
+        break;
+    case CollapseFirstGroup:
+        controller->row(0)->setExpanded(false);
+        break;
+    case ExpandFirstGroup:
+        controller->row(0)->setExpanded(true);
+        break;
+    }
+    // Bringing the focused row into view may scroll, which lays the rows out on the next timer tick.
+    QTRY_VERIFY(!g.root()->relayoutTimer()->isActive());
+    QApplication::processEvents();
+    const QImage after = g.shownGrid();
+    QVERIFY2(after != before, "the change shows nothing");
+    QVERIFY(after == g.freshGrid());
+}
+
 #include "tst_gridtablescrolling.moc"
