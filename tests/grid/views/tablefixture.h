@@ -200,4 +200,21 @@ struct TableFixture
     }
 };
 
+// Three grouping levels (row / 4, row / 2, the row itself) and a text.
+inline QVariant nestedGroups(int row, int column, int role)
+{
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return QVariant();
+    switch (column) {
+    case 0:
+        return row / 4;
+    case 1:
+        return row / 2;
+    case 2:
+        return row;
+    default:
+        return QStringLiteral("v%1").arg(row);
+    }
+}
+
 } // namespace TavlonTest

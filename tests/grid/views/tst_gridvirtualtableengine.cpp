@@ -79,23 +79,6 @@ QVariant rowNumbers(int row, int column, int role)
     return column == 0 ? QStringLiteral("r%1").arg(row) : QStringLiteral("r%1c%2").arg(row).arg(column);
 }
 
-// Three grouping levels: row / 4, row / 2 and the row itself.
-QVariant nestedGroups(int row, int column, int role)
-{
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
-        return QVariant();
-    switch (column) {
-    case 0:
-        return row / 4;
-    case 1:
-        return row / 2;
-    case 2:
-        return row;
-    default:
-        return QStringLiteral("v%1").arg(row);
-    }
-}
-
 // A view of the size asked for with 20-pixel rows and no horizontal bar.
 void makeRowsTwentyHigh(TableFixture &f, int areaHeight)
 {
