@@ -66,7 +66,7 @@ void DemoWindow::setUpColumns()
 {
     GridTableView *view = m_grid->view<GridTableView>();
     // The first column also carries the group indent.
-    const int widths[ProductModel::ColumnCount] = {90, 160, 100, 140, 70, 60, 100, 90, 100, 60, 130, 150};
+    const int widths[ProductModel::ColumnCount] = {90, 160, 100, 140, 70, 60, 100, 90, 100, 60, 130, 150, 150};
     for (int i = 0; i < view->columnCount(); ++i) {
         auto *column = qobject_cast<GridTableColumn *>(view->column(i));
         column->setWidth(widths[i]);
@@ -93,6 +93,10 @@ void DemoWindow::setUpColumns()
     lookup->setRelationKey(0, Qt::DisplayRole, Qt::EditRole);
     lookup->setRelationColumn(Qt::DisplayRole, 1, Qt::DisplayRole);
     supplier->setEditorType(ComboBoxEditorType);
+    // Descriptions are longer still: the cell shows an icon, the text opens in a popup.
+    auto *description = qobject_cast<GridTableColumn *>(view->column(ProductModel::Description));
+    description->setEditorType(BlobEditorType);
+    description->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     // Prices and quantities need wider ranges than a new number column allows.
     auto *price = qobject_cast<GridTableColumn *>(view->column(ProductModel::Price));
     if (auto *numbers = dynamic_cast<GridNumericEditorRepository *>(price->editorRepository()))

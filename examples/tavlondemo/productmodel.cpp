@@ -57,6 +57,8 @@ ProductModel::ProductModel(int rows, QObject *parent)
         item.opens = QTime(7 + i % 4, (i % 4) * 15);
         item.updated = QDateTime(item.added.addDays(i % 30), QTime(9 + i % 8, (i * 7) % 60));
         item.notes = QLatin1String(SampleNotes[i % 5]);
+        // One line, so that auto row height still follows the notes.
+        item.description = QStringLiteral("%1 care leaflet").arg(item.product.section(QLatin1Char(' '), -1));
         m_items.append(item);
     }
     m_nextCode = 10000 + rows;
@@ -128,6 +130,8 @@ QVariant ProductModel::data(const QModelIndex &index, int role) const
         return item.updated;
     case Notes:
         return item.notes;
+    case Description:
+        return item.description;
     default:
         return QVariant();
     }
@@ -195,6 +199,9 @@ bool ProductModel::setData(const QModelIndex &index, const QVariant &value, int 
     case Notes:
         item.notes = value.toString();
         break;
+    case Description:
+        item.description = value.toString();
+        break;
     default:
         return false;
     }
@@ -241,6 +248,8 @@ QVariant ProductModel::headerData(int section, Qt::Orientation orientation, int 
         return tr("Updated");
     case Notes:
         return tr("Notes");
+    case Description:
+        return tr("Description");
     default:
         return QVariant();
     }

@@ -6,9 +6,9 @@
 #include <QVector>
 
 // A product list for the demo: a few thousand rows of text, numbers, dates,
-// times, flags and notes, editable in place. A product's tag is edited as a
-// pick from the tag list (its edit value), and its supplier is a key into the
-// suppliers model, which the grid shows by name.
+// times, flags, notes and descriptions, editable in place. A product's tag is
+// edited as a pick from the tag list (its edit value), and its supplier is a
+// key into the suppliers model, which the grid shows by name.
 class ProductModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -27,6 +27,7 @@ public:
         Opens,
         Updated,
         Notes,
+        Description,
         ColumnCount
     };
 
@@ -64,6 +65,7 @@ private:
         QTime opens; // when the product's counter opens
         QDateTime updated;
         QString notes; // may span several lines
+        QString description; // a long text, edited in a popup
     };
     QVector<Item> m_items;
     int m_nextCode = 10000;

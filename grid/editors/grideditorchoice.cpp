@@ -1,5 +1,6 @@
 #include "grideditorchoice.h"
 
+#include "gridblobeditorrepository.h"
 #include "gridcheckboxeditorrepository.h"
 #include "gridcomboboxeditorrepository.h"
 #include "griddatetimeeditorrepository.h"
@@ -7,6 +8,7 @@
 #include "gridnumericeditorrepository.h"
 #include "gridstringeditorrepository.h"
 #include "gridsummary.h"
+#include "gridtableeditorrepository.h"
 #include "modeldatabinding.h"
 
 namespace Tavlon {
@@ -56,12 +58,12 @@ struct TypeRow
 const TypeRow typeRows[] = {
     {StringEditorType, &create<GridStringEditorRepository>, nullptr, GridSummary::Count},
     {MemoEditorType, &create<GridMemoEditorRepository>, nullptr, GridSummary::Count},
-    {BlobEditorType, servedByString, nullptr, GridSummary::Count},
+    {BlobEditorType, &create<GridBlobEditorRepository>, nullptr, GridSummary::Count},
     {NumericEditorType, &create<GridNumericEditorRepository>, nullptr, AllSummaries},
     // A column made a check box on purpose keeps what its footer offered.
     {CheckBoxEditorType, &create<GridCheckBoxEditorRepository>, &fitCheckBox, KeepSummaries},
     {ComboBoxEditorType, &create<GridComboBoxEditorRepository>, nullptr, GridSummary::Count},
-    {TableEditorType, servedByString, nullptr, GridSummary::Count},
+    {TableEditorType, &create<GridTableEditorRepository>, nullptr, GridSummary::Count},
     {DateTimeEditorType, &create<GridDateTimeEditorRepository>, nullptr, OrderSummaries},
     {TimeEditorType, &create<GridTimeEditorRepository>, nullptr, AllSummaries},
     {DateEditorType, &create<GridDateEditorRepository>, nullptr, OrderSummaries},

@@ -3,6 +3,7 @@
 #include "gridsortentry.h"
 
 #include "grid.h"
+#include "gridblobeditorrepository.h"
 #include "gridcheckboxeditorrepository.h"
 #include "gridcomboboxeditorrepository.h"
 #include "griddatetimeeditorrepository.h"
@@ -15,6 +16,7 @@
 #include "gridstringeditorrepository.h"
 #include "gridtablecellgraphic.h"
 #include "gridtablecolumn.h"
+#include "gridtableeditorrepository.h"
 #include "gridtableview.h"
 #include "gridtableview_p.h"
 #include "gridtablevirtualrow.h"
@@ -33,7 +35,8 @@ using namespace Tavlon;
 
 namespace {
 
-enum Kind { StringKind, NumericKind, CheckBoxKind, ComboBoxKind, MemoKind, DateTimeKind, DateKind, TimeKind };
+enum Kind { StringKind, NumericKind, CheckBoxKind, ComboBoxKind, MemoKind, DateTimeKind, DateKind, TimeKind, BlobKind,
+    TableKind };
 
 // The summary kinds a column offers, by what its values allow.
 constexpr int CountOnly = GridSummary::Count;
@@ -43,6 +46,11 @@ constexpr int AllKinds = BooleanKinds | GridSummary::Average;
 
 Kind kindOf(GridEditorRepositoryBase *repository)
 {
+    // A blob repository is a memo repository too.
+    if (dynamic_cast<GridBlobEditorRepository *>(repository))
+        return BlobKind;
+    if (dynamic_cast<GridTableEditorRepository *>(repository))
+        return TableKind;
     if (dynamic_cast<GridMemoEditorRepository *>(repository))
         return MemoKind;
     // The date and time repositories are date-time repositories too.
@@ -156,10 +164,10 @@ void tst_GridTableEditorChoice::explicitTypes_data()
     QTest::addColumn<int>("summaries");
     QTest::newRow("1 string") << int(StringEditorType) << StringKind << CountOnly;
     QTest::newRow("2 memo") << int(MemoEditorType) << MemoKind << CountOnly;
-    QTest::newRow("3 blob") << int(BlobEditorType) << StringKind << CountOnly;
+    QTest::newRow("3 blob") << int(BlobEditorType) << BlobKind << CountOnly;
     QTest::newRow("4 numeric") << int(NumericEditorType) << NumericKind << AllKinds;
     QTest::newRow("6 combo box") << int(ComboBoxEditorType) << ComboBoxKind << CountOnly;
-    QTest::newRow("7 table") << int(TableEditorType) << StringKind << CountOnly;
+    QTest::newRow("7 table") << int(TableEditorType) << TableKind << CountOnly;
     QTest::newRow("8 date-time") << int(DateTimeEditorType) << DateTimeKind << OrderedKinds;
     QTest::newRow("9 time") << int(TimeEditorType) << TimeKind << AllKinds;
     QTest::newRow("10 date") << int(DateEditorType) << DateKind << OrderedKinds;
