@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QWheelEvent>
 
@@ -158,11 +159,14 @@ bool GridGraphicSite::resetHoverWithin(GridGraphicPrimitive *primitive)
 
 void GridGraphicSite::dragMoveTo(const QPoint &point, GridDragDropObject *dragObject)
 {
+    // A drag may come from another site (a field-chooser page); the site running it is the one that can end it.
+    GridGraphicPrimitive *source = dragObject->source();
+    const QPointer<GridGraphicSite> owner = m_dragObject == dragObject || !source ? this : source->site();
     GridGraphicPrimitive *target = primitiveAt(point);
     if (target && !target->acceptDrop(target->contentPointFromSite(point), dragObject))
         target = nullptr;
     // acceptDrop may have ended the drag.
-    if (m_dragObject != dragObject)
+    if (!owner || owner->m_dragObject != dragObject)
         return;
     dragObject->setTarget(target);
     dragObject->moveTo(point);

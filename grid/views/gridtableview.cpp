@@ -3,6 +3,7 @@
 
 #include "grid.h"
 #include "gridcontextmenu.h"
+#include "griddrawing.h"
 #include "grideditor.h"
 #include "grideditorchoice.h"
 #include "grideditorrepositorybase.h"
@@ -14,6 +15,7 @@
 #include "gridpersistentrowindex.h"
 #include "gridrowsgraphic.h"
 #include "gridsectionpainting.h"
+#include "gridsortentry.h"
 #include "gridsummary.h"
 #include "gridtablecellgraphic.h"
 #include "gridtablecolumn.h"
@@ -35,6 +37,8 @@
 #include "summarygrouptexteventargs.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QMenu>
 #include <QMessageBox>
 #include <QScopedValueRollback>
 
@@ -398,12 +402,6 @@ void GridTableView::createGraphics()
     d->cachedContentHeight = -1;
     // Summary cells read their values when they paint.
     connect(controller()->summary(), &GridSummary::calculated, this, [d] { d->updateSummaryCells(); });
-}
-
-void GridTableView::createContextMenu()
-{
-    Q_D(GridTableView);
-    d->contextMenu = new GridContextMenu(grid());
 }
 
 GridColumnBase *GridTableView::createColumn(int modelColumn, const QString &caption)
@@ -1441,6 +1439,155 @@ void GridTableView::setSummaryAverage(GridTableSummaryCellGraphic *cell)
 void GridTableView::setSummaryNone(GridTableSummaryCellGraphic *cell)
 {
     d_func()->setSummaryKind(cell, GridSummary::NoSummary);
+}
+
+// Context menu
+
+void GridTableView::createContextMenu()
+{
+    Q_D(GridTableView);
+    using Slot = void (GridTableView::*)();
+    struct Entry
+    {
+        GridContextMenu::Item item;
+        const char *text;
+        const char *icon; // null: none
+        Slot slot;
+        bool separatorAfter;
+    };
+    static const Entry entries[] = {
+        {GridContextMenu::SortAscendingItem, QT_TR_NOOP("Sort Ascending"), ":res/sortascending.png",
+            &GridTableView::sortAscending, false},
+        {GridContextMenu::SortDescendingItem, QT_TR_NOOP("Sort Descending"), ":res/sortdescending.png",
+            &GridTableView::sortDescending, false},
+        {GridContextMenu::ClearSortingItem, QT_TR_NOOP("Clear Sorting"), nullptr, &GridTableView::sortNone, true},
+        {GridContextMenu::ExpandAllItem, QT_TR_NOOP("Expand All"), nullptr, &GridTableView::expandAll, false},
+        {GridContextMenu::CollapseAllItem, QT_TR_NOOP("Collapse All"), nullptr, &GridTableView::collapseAll, false},
+        {GridContextMenu::GroupByColumnItem, QT_TR_NOOP("Group By This Field"), ":res/groupbyfieldicon.png",
+            &GridTableView::groupByColumn, false},
+        {GridContextMenu::GroupByBoxItem, QT_TR_NOOP("Group By Box"), ":res/groupbyboxicon.png",
+            &GridTableView::groupByBox, true},
+        {GridContextMenu::RemoveColumnItem, QT_TR_NOOP("Remove This Column"), nullptr, &GridTableView::hideColumn,
+            false},
+        {GridContextMenu::FieldChooserItem, QT_TR_NOOP("Field Chooser"), ":res/fieldchoosericon.png",
+            &GridTableView::fieldChooser, true},
+        {GridContextMenu::FooterItem, QT_TR_NOOP("Footer"), nullptr, &GridTableView::showHideFooter, false},
+        {GridContextMenu::GroupFootersItem, QT_TR_NOOP("Group Footers"), ":res/fieldchoosericon.png",
+            &GridTableView::showHideGroupFooters, true},
+    };
+    static const Entry alignments[] = {
+        {GridContextMenu::AlignLeftItem, QT_TR_NOOP("Left"), nullptr, &GridTableView::alignLeftAct, false},
+        {GridContextMenu::AlignRightItem, QT_TR_NOOP("Right"), nullptr, &GridTableView::alignRightAct, false},
+        {GridContextMenu::AlignCenterItem, QT_TR_NOOP("Center"), nullptr, &GridTableView::alignCenterAct, false},
+    };
+
+    d->contextMenu = new GridContextMenu(grid());
+    d->contextActions.clear();
+    auto add = [this, d](QMenu *menu, const Entry &entry) {
+        QAction *action = entry.icon ? menu->addAction(makeMaskedIcon(QLatin1String(entry.icon)), tr(entry.text))
+                                     : menu->addAction(tr(entry.text));
+        connect(action, &QAction::triggered, this, entry.slot);
+        d->contextActions.insert(entry.item, action);
+        if (entry.separatorAfter)
+            menu->addSeparator();
+    };
+    for (const Entry &entry : entries)
+        add(d->contextMenu, entry);
+    d->alignmentMenu = d->contextMenu->addMenu(tr("Alignment"));
+    for (const Entry &entry : alignments)
+        add(d->alignmentMenu, entry);
+}
+
+GridTableColumn *GridTableViewPrivate::contextColumn(QObject *object, bool allowCells) const
+{
+    Q_Q(const GridTableView);
+    if (auto *section = qobject_cast<GridTableColumnGraphic *>(object))
+        return qobject_cast<GridTableColumn *>(section->tableColumn());
+    if (allowCells) {
+        if (auto *cell = qobject_cast<GridTableCellGraphic *>(object))
+            return qobject_cast<GridTableColumn *>(q->column(cell->columnIndex()));
+    }
+    return nullptr;
+}
+
+void GridTableViewPrivate::alignContextColumn(Qt::Alignment horizontal)
+{
+    GridTableColumn *column = contextColumn(contextMenu->contextObject(), true);
+    if (!column)
+        return;
+    const Qt::Alignment alignment = (column->textAlignment() & ~Qt::AlignHorizontal_Mask) | horizontal;
+    column->setTextAlignment(alignment);
+    updateLayout(true);
+}
+
+void GridTableView::sortAscending()
+{
+    Q_D(GridTableView);
+    if (GridTableColumn *column = d->contextColumn(d->contextMenu->contextObject(), false))
+        column->setSortOrder(GridSortEntry::Ascending);
+}
+
+void GridTableView::sortDescending()
+{
+    Q_D(GridTableView);
+    if (GridTableColumn *column = d->contextColumn(d->contextMenu->contextObject(), false))
+        column->setSortOrder(GridSortEntry::Descending);
+}
+
+void GridTableView::sortNone()
+{
+    Q_D(GridTableView);
+    if (GridTableColumn *column = d->contextColumn(d->contextMenu->contextObject(), false))
+        column->setSortOrder(GridSortEntry::NoSort);
+}
+
+void GridTableView::groupByColumn()
+{
+    Q_D(GridTableView);
+    if (GridTableColumn *column = d->contextColumn(d->contextMenu->contextObject(), false))
+        column->setGroupIndex(groupColumnCount());
+}
+
+void GridTableView::hideColumn()
+{
+    Q_D(GridTableView);
+    if (GridTableColumn *column = d->contextColumn(d->contextMenu->contextObject(), false))
+        column->setVisible(false);
+}
+
+void GridTableView::groupByBox()
+{
+    options()->setGroupPanelVisible(!options()->isGroupPanelVisible());
+}
+
+void GridTableView::fieldChooser()
+{
+    showFieldChooser();
+}
+
+void GridTableView::showHideFooter()
+{
+    options()->setFooterVisible(!options()->isFooterVisible());
+}
+
+void GridTableView::showHideGroupFooters()
+{
+    options()->setGroupFootersVisible(!options()->isGroupFootersVisible());
+}
+
+void GridTableView::alignLeftAct()
+{
+    d_func()->alignContextColumn(Qt::AlignLeft);
+}
+
+void GridTableView::alignRightAct()
+{
+    d_func()->alignContextColumn(Qt::AlignRight);
+}
+
+void GridTableView::alignCenterAct()
+{
+    d_func()->alignContextColumn(Qt::AlignHCenter);
 }
 
 } // namespace Tavlon

@@ -233,6 +233,22 @@ protected:
     // For views whose rows add themselves (the new-item row).
     void setAddingNewRow(bool adding);
 
+private slots:
+    // The context menu's items; each acts on the column the menu was opened on.
+    void sortAscending();
+    void sortDescending();
+    void sortNone();
+    void groupByColumn();
+    void hideColumn();
+    void groupByBox();
+    void fieldChooser();
+    void showHideFooter();
+    void showHideGroupFooters();
+    // These also take the column of a cell; the vertical alignment stays.
+    void alignLeftAct();
+    void alignRightAct();
+    void alignCenterAct();
+
 private:
     Q_DECLARE_PRIVATE(GridTableView)
     // The column layout defers the view's work as the view does.

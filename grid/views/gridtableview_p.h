@@ -9,12 +9,15 @@
 
 #include <QFont>
 #include <QList>
+#include <QMap>
 #include <QPersistentModelIndex>
 #include <QRect>
 #include <QVariant>
 
 #include <memory>
 
+class QAction;
+class QMenu;
 class QStyle;
 class QWidget;
 
@@ -97,12 +100,19 @@ public:
     void updateSummaryCells();
     // Inside one update of the controller's summary.
     void setSummaryKind(GridTableSummaryCellGraphic *cell, int kind);
+    // The column a context-menu primitive stands for: a header section's, with
+    // allowCells also a cell's; null for anything else.
+    GridTableColumn *contextColumn(QObject *object, bool allowCells) const;
+    // The context column's horizontal alignment becomes the one given.
+    void alignContextColumn(Qt::Alignment horizontal);
 
     QList<GridTableColumn *> groupedColumns; // not owned; the view's columns
     GridFieldChooserColumnProviderImpl *provider = nullptr; // owned
     GridTableViewFixedDecorGraphic *fixedDecor = nullptr; // child of the root graphic
     int cachedContentHeight = -1;
     GridContextMenu *contextMenu = nullptr; // owned
+    QMenu *alignmentMenu = nullptr; // child of the context menu
+    QMap<int, QAction *> contextActions; // by GridContextMenu::Item; children of the menus
     GridVirtualTableEngine *engine = nullptr; // owned
     // An edit is open; its row is the record's, wherever the model moved it.
     bool editing = false;

@@ -1,10 +1,12 @@
 #include "gridtableviewgraphic.h"
 
+#include "gridcontextmenu.h"
 #include "grideditorrepository.h"
 #include "gridgraphicprimitivescrollbar.h"
 #include "gridgraphicsite.h"
 #include "gridmodelcontroller.h"
 #include "gridrowsgraphic.h"
+#include "gridtablecolumn.h"
 #include "gridtablefootergraphic.h"
 #include "gridtableheadergraphic.h"
 #include "gridtableview.h"
@@ -14,6 +16,8 @@
 #include "gridtablevirtualrow.h"
 #include "gridvirtualtableengine.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QRegion>
 #include <QTimer>
@@ -380,4 +384,47 @@ void GridTableViewGraphic::updateYScrollByTimeout()
     }
     site->update(rebound);
 }
+
+void GridTableViewGraphic::contextMenuEvent(const QPoint &, QContextMenuEvent *event)
+{
+    GridTableViewPrivate *d = GridTableViewPrivate::get(m_view);
+    GridContextMenu *menu = d->contextMenu;
+    GridGraphicPrimitive *primitive = site()->primitiveAt(event->pos());
+    // Without a menu here the grid's parent may offer its own.
+    if (m_view->options()->isHeaderMenuDisabled() || !primitive || !menu) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    const auto action = [d](GridContextMenu::Item item) { return d->contextActions.value(item); };
+
+    const bool grouped = m_view->controller()->isGrouped();
+    action(GridContextMenu::ExpandAllItem)->setEnabled(grouped);
+    action(GridContextMenu::CollapseAllItem)->setEnabled(grouped);
+
+    GridTableColumn *column = d->contextColumn(primitive, false);
+    const bool sortable = column && m_view->options()->isSortingEnabled() && column->isSortingEnabled();
+    for (GridContextMenu::Item item :
+        {GridContextMenu::ClearSortingItem, GridContextMenu::SortAscendingItem, GridContextMenu::SortDescendingItem})
+        action(item)->setEnabled(sortable);
+    action(GridContextMenu::RemoveColumnItem)->setEnabled(column && m_view->isColumnRemovingAllowed(column));
+    action(GridContextMenu::GroupByColumnItem)->setEnabled(column && m_view->isColumnGroupingAllowed(column));
+    d->alignmentMenu->menuAction()->setEnabled(column);
+
+    const Qt::Alignment alignment = column ? column->textAlignment() : Qt::Alignment();
+    const QPair<GridContextMenu::Item, Qt::AlignmentFlag> alignments[] = {
+        {GridContextMenu::AlignLeftItem, Qt::AlignLeft},
+        {GridContextMenu::AlignRightItem, Qt::AlignRight},
+        {GridContextMenu::AlignCenterItem, Qt::AlignHCenter},
+    };
+    for (const auto &entry : alignments) {
+        QAction *item = action(entry.first);
+        item->setCheckable(true);
+        item->setChecked(alignment & entry.second);
+    }
+
+    menu->setContextObject(primitive);
+    menu->popup(event->globalPos());
+}
+
 } // namespace Tavlon

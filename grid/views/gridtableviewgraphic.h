@@ -41,6 +41,9 @@ public:
     void relayout(bool invalidateHeight) override;
     virtual void layoutRowsArea();
     virtual QSize layoutFooter();
+    // Right clicks that no primitive handled open the view's context menu,
+    // set up for the primitive under the cursor.
+    void contextMenuEvent(const QPoint &point, QContextMenuEvent *event) override;
 
     static constexpr int RowScrollUnit = 20;
     static constexpr int HorizontalScrollStep = 24;

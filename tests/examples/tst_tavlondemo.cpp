@@ -10,11 +10,17 @@
 #include "productmodel.h"
 
 #include "TavlonGrid.h"
+#include "gridcolumnchoosewidget.h"
+#include "gridcolumnelementgraphic.h"
+#include "gridcontextmenu.h"
+#include "gridfieldchooserwindow.h"
 #include "gridmodelcontroller.h"
 #include "gridmodelrow.h"
 #include "gridsummary.h"
+#include "gridtablecolumnquickbuttongraphic.h"
 #include "gridtablefootergraphic.h"
 #include "gridtablefootersummarygraphic.h"
+#include "gridtableheadergraphic.h"
 #include "gridtablesummarycellgraphic.h"
 #include "gridtableview_p.h"
 #include "gridtablecellgraphic.h"
@@ -27,11 +33,13 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include "quickcustomizationpopup.h"
 
 #include <QDateEdit>
 #include <QIdentityProxyModel>
 #include <QMenu>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTextEdit>
 
 using namespace Tavlon;
@@ -75,6 +83,7 @@ private slots:
     void averageFromTheFooterMenu();
     void branchButtonCollapsesAndExpandsAGroup();
     void listAndLookupCellsWriteThePickedEntry();
+    void priceFromTheHeaderMenuAndBackFromTheQuickPopup();
 
 private:
     GridTableView *view() const { return m_window->grid()->view<GridTableView>(); }
@@ -122,6 +131,34 @@ private:
             .copy(placed);
     }
     QImage freshGrid() const { return m_window->grid()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // A right click on the primitive through the window system, which makes the context-menu event.
+    void rightClick(const GridGraphicPrimitive *primitive)
+    {
+        QWindow *window = m_window->grid()->windowHandle();
+        QPoint pos = centerOf(primitive);
+        if (!window) {
+            window = m_window->windowHandle();
+            pos = m_window->grid()->mapTo(m_window, pos);
+        }
+        QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, pos);
+    }
+    // Clicks the item of the open header menu with the mouse.
+    bool chooseFromMenu(const QString &text)
+    {
+        QMenu *menu = view()->contextMenu();
+        if (!menu->isVisible())
+            return false;
+        for (QAction *action : menu->actions()) {
+            if (action->text() != text)
+                continue;
+            if (!action->isEnabled())
+                return false;
+            QTest::mouseClick(
+                menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+            return !menu->isVisible();
+        }
+        return false;
+    }
 
     DemoWindow *m_window = nullptr;
 };
@@ -525,6 +562,88 @@ void tst_TavlonDemo::listAndLookupCellsWriteThePickedEntry()
     QVariant name;
     QVERIFY(lookup->getValue(view()->controller()->row(2), Qt::DisplayRole, name));
     QCOMPARE(name, QVariant(QStringLiteral("Initech")));
+}
+
+// The Price header's menu with real mouse events: "Sort Ascending" lists the
+// cheapest products first; "Remove This Column" puts Price into the field
+// chooser; its box in the quick-customisation popup brings it back where it was.
+void tst_TavlonDemo::priceFromTheHeaderMenuAndBackFromTheQuickPopup()
+{
+    GridTableColumn *price = column(ProductModel::Price);
+    rightClick(price->columnGraphic());
+    QVERIFY(chooseFromMenu(QStringLiteral("Sort Ascending")));
+    QCOMPARE(price->sortOrder(), int(GridSortEntry::Ascending));
+
+    // The rows of the first group, or the first rows while the grid is not grouped.
+    GridModelController *controller = view()->controller();
+    QList<int> rows;
+    QSet<QString> categories;
+    int index = 0;
+    if (controller->isGrouped()) {
+        QVERIFY(controller->row(0)->isGroupRow());
+        controller->row(0)->setExpanded(true);
+        index = 1;
+    }
+    for (; index < view()->rowCount() && rows.size() < 200; ++index) {
+        GridModelRow *row = controller->row(index);
+        if (row->isGroupRow())
+            break;
+        rows << row->modelRow();
+        categories << value(row->modelRow(), ProductModel::Category).toString();
+    }
+    QVERIFY(rows.size() > 10);
+    double smallest = value(rows.first(), ProductModel::Price).toDouble();
+    for (int i = 0; i < model()->rowCount(); ++i) {
+        // The smallest price of the rows the first group holds, or of all.
+        if (!controller->isGrouped() || categories.contains(value(i, ProductModel::Category).toString()))
+            smallest = qMin(smallest, value(i, ProductModel::Price).toDouble());
+    }
+    QCOMPARE(value(rows.first(), ProductModel::Price).toDouble(), smallest);
+    for (int i = 1; i < rows.size(); ++i)
+        QVERIFY2(value(rows.at(i - 1), ProductModel::Price).toDouble() <= value(rows.at(i), ProductModel::Price).toDouble(),
+            qPrintable(QStringLiteral("row %1").arg(i)));
+
+    // Removed, it is listed in the field chooser, opened from the menu of another header.
+    const int place = view()->columnVisualIndex(price);
+    rightClick(price->columnGraphic());
+    QVERIFY(chooseFromMenu(QStringLiteral("Remove This Column")));
+    QVERIFY(!price->isVisible());
+    QApplication::processEvents();
+    rightClick(column(ProductModel::Product)->columnGraphic());
+    QVERIFY(chooseFromMenu(QStringLiteral("Field Chooser")));
+    GridFieldChooserWindow *chooser = view()->fieldChooserWindow();
+    QVERIFY(chooser->isVisible());
+    auto *page = qobject_cast<GridColumnChooseWidget *>(chooser->tabWidget()->currentWidget());
+    QVERIFY(page);
+    QCOMPARE(page->items().size(), 1);
+    QCOMPARE(page->items().first()->column(), price);
+
+    // The quick popup lists it unchecked; checking it shows it again in its place.
+    GridTableColumnQuickButtonGraphic *button = view()->tableHeaderGraphic()->quickButton();
+    click(button);
+    QuickCustomizationPopup *popup = button->popup();
+    QVERIFY(popup->isVisible());
+    GridColumnCheckBox *box = nullptr;
+    for (GridColumnCheckBox *candidate : popup->checkBoxes())
+        if (candidate->column() == price)
+            box = candidate;
+    QVERIFY(box);
+    QCOMPARE(box->text(), price->caption());
+    QVERIFY(!box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+    QVERIFY(price->isVisible());
+    QCOMPARE(view()->columnVisualIndex(price), place);
+    QVERIFY(page->items().isEmpty());
+    popup->close();
+    QApplication::processEvents();
+    m_window->grid()->grab();
+    const GridGraphicPrimitive *before = column(ProductModel::Category)->columnGraphic();
+    const GridGraphicPrimitive *shown = price->columnGraphic();
+    const GridGraphicPrimitive *after = column(ProductModel::Quantity)->columnGraphic();
+    QVERIFY(shown && before && after);
+    QCOMPARE(shown->geometry().left(), before->geometry().right() + 1);
+    QCOMPARE(after->geometry().left(), shown->geometry().right() + 1);
+    QCOMPARE(price->sortOrder(), int(GridSortEntry::Ascending));
 }
 
 TVL_TEST_MAIN(tst_TavlonDemo)
