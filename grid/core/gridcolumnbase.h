@@ -27,7 +27,14 @@ class ModelDataBinding;
 // Columns have no QObject parent; their view deletes them.
 class TVL_EXPORT GridColumnBase : public QObject
 {
+    Q_OBJECT
+
 public:
+    // Where a label's icon goes, as bits of an int (stored so in layouts):
+    // none, the icon alone, before the caption; any other value puts it after.
+    enum IconAppearance { NoIcon = 0, IconOnly = 0x1, IconBeforeText = 0x2, IconAfterText = 0x4 };
+    Q_ENUM(IconAppearance)
+
     GridColumnBase(GridViewBase *view, const QString &caption);
     ~GridColumnBase() override;
 
@@ -40,7 +47,7 @@ public:
     void setCaption(const QString &caption);
     QIcon icon() const;
     void setIcon(const QIcon &icon);
-    // Where the icon goes: 0 no icon, bit 0 icon only, bit 1 before the caption, otherwise after it.
+    // An IconAppearance.
     int iconApperance() const;
     void setIconApperance(int appearance);
     Qt::Alignment textAlignment() const;

@@ -29,7 +29,7 @@ public:
     ModelDataBinding *dataBinding = nullptr; // owned
     QString caption;
     QIcon icon;
-    int iconApperance = 2;
+    int iconApperance = GridColumnBase::IconBeforeText;
     Qt::Alignment textAlignment = Qt::AlignRight | Qt::AlignVCenter;
     Qt::TextElideMode textElideMode = Qt::ElideRight;
 };

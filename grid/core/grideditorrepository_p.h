@@ -2,6 +2,7 @@
 
 // Not installed: the repository's state and what only the grid's own classes call.
 
+#include "gridcolumnbase.h"
 #include "grideditorrepository.h"
 #include "tvlexport.h"
 
@@ -42,7 +43,7 @@ public:
     QList<GridEditor *> editors; // not owned; the cells own them
     Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter;
     QIcon icon;
-    int iconApperance = 2;
+    int iconApperance = GridColumnBase::IconBeforeText;
     bool enabled = true;
     bool editable = true;
     bool transparentBackground = true;

@@ -56,14 +56,14 @@ void paintLabel(QStyle *style, QPainter *painter, const QStyleOptionHeader &opti
 
     QPixmap pixmap;
     int iconWidth = 0;
-    if (!icon.isNull() && iconAppearance != 0) {
+    if (!icon.isNull() && iconAppearance != GridColumnBase::NoIcon) {
         pixmap = icon.pixmap(iconSize, enabled ? QIcon::Normal : QIcon::Disabled, QIcon::Off);
         iconWidth = pixmap.width() + 3;
     }
 
     QString text;
     int textWidth = 0;
-    if (!caption.isEmpty() && !(iconAppearance & 1)) {
+    if (!caption.isEmpty() && !(iconAppearance & GridColumnBase::IconOnly)) {
         const QFontMetrics metrics = painter->fontMetrics();
         const int available = qMax(0, labelRect.width() - iconWidth);
         const int needed = metrics.boundingRect(caption).width();
@@ -80,7 +80,7 @@ void paintLabel(QStyle *style, QPainter *painter, const QStyleOptionHeader &opti
         = QStyle::alignedRect(direction, alignment, QSize(iconWidth + textWidth, labelRect.height()), labelRect);
     QRect iconRect;
     QRect textRect;
-    if (iconAppearance & 2) {
+    if (iconAppearance & GridColumnBase::IconBeforeText) {
         iconRect = QRect(placed.left(), placed.top(), iconWidth, placed.height());
         textRect = QRect(placed.left() + iconWidth, placed.top(), textWidth, placed.height());
     } else {

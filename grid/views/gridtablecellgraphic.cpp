@@ -5,6 +5,7 @@
 #include "grid.h"
 #include "griddrawing.h"
 #include "grideditor.h"
+#include "grideditorrepository.h"
 #include "grideditorrepositorybase.h"
 #include "grideffect.h"
 #include "gridmodelcontroller.h"
@@ -443,12 +444,12 @@ void GridTableCellGraphic::mouseMoveEvent(const QPoint &point, QMouseEvent *even
     const int column = columnIndex();
     if (m_view->isAddingNewRow()) {
         if (controller->focusedColumn() != column)
-            m_view->setFocusedCell(controller->focusedRowIndex(), column, Qt::NoModifier, 0);
+            m_view->setFocusedCell(controller->focusedRowIndex(), column, Qt::NoModifier, GridEditorRepository::NoTrigger);
         return;
     }
     GridModelRow *row = m_row->modelRow();
     if (row && !controller->isFocused(row, column))
-        m_view->setFocusedCell(row->index(), column, Qt::NoModifier, 0);
+        m_view->setFocusedCell(row->index(), column, Qt::NoModifier, GridEditorRepository::NoTrigger);
 }
 
 void GridTableCellGraphic::mouseOverEvent(const QPoint &point)

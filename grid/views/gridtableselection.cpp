@@ -2,6 +2,7 @@
 
 #include "grid.h"
 #include "gridcolumngraphic.h"
+#include "grideditorrepository.h"
 #include "grideditorrepositorybase.h"
 #include "gridgraphicprimitivescrollbar.h"
 #include "gridmodelcontroller.h"
@@ -319,7 +320,7 @@ bool GridTableSelection::submitRow()
             controller->clearNewRow();
             newRowReturnFocus->setRow(nullptr);
             if (focusNesting == 0) {
-                setFocusedRow(index, Qt::ControlModifier, 0);
+                setFocusedRow(index, Qt::ControlModifier, GridEditorRepository::NoTrigger);
                 d->updateLayout(false);
                 if (q->viewGraphic())
                     q->viewGraphic()->update();
@@ -358,7 +359,7 @@ void GridTableSelection::cancelNewRow()
         GridRowIndexList *list = controller->rowIndexList();
         const int index = list->count() > 0 ? list->rowIndex(0) : controller->rowIndexOf(newRowReturnFocus.get());
         if (index != -1)
-            setFocusedRow(index, Qt::ControlModifier, 0);
+            setFocusedRow(index, Qt::ControlModifier, GridEditorRepository::NoTrigger);
     }
     newRowReturnFocus->setRow(nullptr);
     d->updateLayout(true);
@@ -509,7 +510,7 @@ void GridTableSelection::moveColumn(bool forwards, Qt::KeyboardModifiers modifie
     if (!next)
         next = forwards ? q->firstVisibleColumn() : q->lastVisibleColumn();
     if (next)
-        setFocusedCell(q->focusedRowIndex(), next->columnIndex(), modifiers, 0);
+        setFocusedCell(q->focusedRowIndex(), next->columnIndex(), modifiers, GridEditorRepository::NoTrigger);
 }
 
 int GridTableSelection::newRowModelRow() const

@@ -6,6 +6,7 @@
 #include "griddrawing.h"
 #include "grideditor.h"
 #include "grideditorchoice.h"
+#include "grideditorrepository.h"
 #include "grideditorrepositorybase.h"
 #include "gridfieldchoosercolumnproviderimpl.h"
 #include "gridfieldchooserwindow.h"
@@ -198,7 +199,7 @@ void GridTableViewPrivate::runLayoutPass(bool relayoutRows)
 
     if (controller->focusedRowIndex() == -1 && controller->rowCount() > 0 && q->columnCount() > 0) {
         if (GridTableColumnBase *column = q->firstVisibleColumn())
-            q->setFocusedCell(0, column->columnIndex(), Qt::NoModifier, 0);
+            q->setFocusedCell(0, column->columnIndex(), Qt::NoModifier, GridEditorRepository::NoTrigger);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "editorfixture.h"
+#include "gridcolumnbase.h"
 
 #include "editoreventargs.h"
 #include "grideditor.h"
@@ -70,8 +71,8 @@ const QList<Setter> &setters()
     static const QList<Setter> table = {
         {"alignment", [](GridEditorRepository &r) { r.setAlignment(Qt::AlignRight | Qt::AlignVCenter); },
             [](GridEditorRepository &r) { r.setAlignment(Qt::AlignLeft); }},
-        {"iconApperance", [](GridEditorRepository &r) { r.setIconApperance(2); },
-            [](GridEditorRepository &r) { r.setIconApperance(1); }},
+        {"iconApperance", [](GridEditorRepository &r) { r.setIconApperance(GridColumnBase::IconBeforeText); },
+            [](GridEditorRepository &r) { r.setIconApperance(GridColumnBase::IconOnly); }},
         {"enabled", [](GridEditorRepository &r) { r.setEnabled(true); },
             [](GridEditorRepository &r) { r.setEnabled(false); }},
         {"editable", [](GridEditorRepository &r) { r.setEditable(true); },

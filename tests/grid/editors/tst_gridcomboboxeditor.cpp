@@ -1,4 +1,5 @@
 #include "../core/editorfixture.h"
+#include "gridcolumnbase.h"
 #include "grideditorrepository.h"
 #include "grideditorrepository_p.h"
 
@@ -20,7 +21,6 @@ using namespace TavlonTest;
 namespace {
 
 // Icon placement bits of a painted value, as columns take them.
-enum IconAppearance { NoIcon = 0, IconBeforeText = 2, IconAfterText = 4 };
 
 // A combo-box editor on a counting site of the fixture's first column.
 struct ComboFixture : EditorFixture
@@ -128,9 +128,9 @@ void tst_GridComboBoxEditor::paintsTheIconByItsAppearance_data()
     QTest::addColumn<int>("appearance");
     QTest::addColumn<QString>("place");
     QTest::newRow("default") << -1 << "before";
-    QTest::newRow("before the text") << int(IconBeforeText) << "before";
-    QTest::newRow("after the text") << int(IconAfterText) << "after";
-    QTest::newRow("none") << int(NoIcon) << "none";
+    QTest::newRow("before the text") << int(GridColumnBase::IconBeforeText) << "before";
+    QTest::newRow("after the text") << int(GridColumnBase::IconAfterText) << "after";
+    QTest::newRow("none") << int(GridColumnBase::NoIcon) << "none";
 }
 
 void tst_GridComboBoxEditor::paintsTheIconByItsAppearance()
