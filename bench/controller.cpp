@@ -14,6 +14,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSortFilterProxyModel>
 
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -484,6 +486,92 @@ void summaryFloor(benchmark::State &state)
     }
 }
 
+// Live edits: one setData on the sort column of a controller sorted by it,
+// grouped by the 10-value column, with the five footer summaries and a group
+// summary, next to a proxy sorted by the same column, on models of their own
+// size.
+
+BenchModel *modelOfSize(int rows)
+{
+    static std::map<int, std::unique_ptr<BenchModel>> models;
+    std::unique_ptr<BenchModel> &model = models[rows];
+    if (!model) {
+        model = std::make_unique<BenchModel>();
+        model->insertRandomRows(0, rows);
+    }
+    return model.get();
+}
+
+void setUpLiveController(GridModelController &controller, BenchModel *model)
+{
+    controller.setModel(model);
+    controller.beginUpdate();
+    controller.setGroupColumn(4, -1, GridSortEntry::Ascending);
+    controller.setSortColumn(0, -1, GridSortEntry::Ascending);
+    setFiveSummaries(controller);
+    controller.summary()->setGroupSummaryAll(1, Qt::DisplayRole, GridSummary::Sum);
+    controller.endUpdate();
+    controller.reset();
+}
+
+void editLiveController(benchmark::State &state, int rows)
+{
+    BenchModel *model = modelOfSize(rows);
+    GridModelController controller(nullptr);
+    setUpLiveController(controller, model);
+    // The first change after a full calculation calculates once more and
+    // keeps each row's values; it is reported apart from the steady cost.
+    QElapsedTimer first;
+    first.start();
+    model->setData(model->index(model->randomRow(), 0), model->randomInt());
+    state.counters["firstEditMs"] = double(first.nsecsElapsed()) / 1e6;
+    for (auto _ : state) {
+        model->setData(model->index(model->randomRow(), 0), model->randomInt());
+        benchmark::DoNotOptimize(controller.summary()->footerValue(1));
+    }
+    state.counters["groups"] = controller.groupCount();
+}
+
+void editLiveProxy(benchmark::State &state, int rows)
+{
+    BenchModel *model = modelOfSize(rows);
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(model);
+    proxy.sort(0, Qt::AscendingOrder);
+    for (auto _ : state)
+        model->setData(model->index(model->randomRow(), 0), model->randomInt());
+}
+
+// The same edit committed as the view commits a cell: inside an update.
+void editCommittedController(benchmark::State &state, int rows)
+{
+    BenchModel *model = modelOfSize(rows);
+    GridModelController controller(nullptr);
+    setUpLiveController(controller, model);
+    model->setData(model->index(model->randomRow(), 0), model->randomInt());
+    for (auto _ : state) {
+        controller.beginUpdate();
+        model->setData(model->index(model->randomRow(), 0), model->randomInt());
+        controller.endUpdate();
+        benchmark::DoNotOptimize(controller.summary()->footerValue(1));
+    }
+}
+
+// A burst of changes inside one update, on the same controller.
+void editBurstController(benchmark::State &state, int rows)
+{
+    BenchModel *model = modelOfSize(rows);
+    GridModelController controller(nullptr);
+    setUpLiveController(controller, model);
+    for (auto _ : state) {
+        controller.beginUpdate();
+        for (int i = 0; i < BlockRows; ++i)
+            model->setData(model->index(model->randomRow(), 0), model->randomInt());
+        controller.endUpdate();
+        benchmark::DoNotOptimize(controller.summary()->footerValue(1));
+    }
+}
+
 // A press on a cell opens and closes an update that changes nothing.
 void emptyUpdateController(benchmark::State &state)
 {
@@ -684,6 +772,13 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("SetData/Controller", onSortedController<setDataLoop>)->Unit(us);
     benchmark::RegisterBenchmark("SetData/Proxy", onSortedProxy<setDataLoop>)->Unit(us);
     benchmark::RegisterBenchmark("SetData/Floor", onBareModel<setDataLoop>)->Unit(us);
+    for (int rows : {100000, 1000000}) {
+        const std::string size = rows == 100000 ? "100k" : "1M";
+        benchmark::RegisterBenchmark(("EditLive" + size + "/Controller").c_str(), editLiveController, rows)->Unit(us);
+        benchmark::RegisterBenchmark(("EditLive" + size + "/Proxy").c_str(), editLiveProxy, rows)->Unit(us);
+    }
+    benchmark::RegisterBenchmark("EditCommitted1M/Controller", editCommittedController, 1000000)->Unit(us);
+    benchmark::RegisterBenchmark("EditBurst10k1M/Controller", editBurstController, 1000000)->Unit(ms);
     benchmark::RegisterBenchmark("Insert10k/Controller", onSortedController<insertLoop>)->Unit(ms);
     benchmark::RegisterBenchmark("Insert10k/Proxy", onSortedProxy<insertLoop>)->Unit(ms);
     benchmark::RegisterBenchmark("Insert10k/Floor", onBareModel<insertLoop>)->Unit(ms);
@@ -707,8 +802,8 @@ int main(int argc, char **argv)
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios({"Build", "SortInt", "SortDouble", "SortText", "SortTwo", "SetData", "Insert10k", "Remove10k",
-        "Group10", "GroupHalf", "Summary5", "ExpandCollapse"});
+    reporter.printRatios({"Build", "SortInt", "SortDouble", "SortText", "SortTwo", "SetData", "EditLive100k",
+        "EditLive1M", "Insert10k", "Remove10k", "Group10", "GroupHalf", "Summary5", "ExpandCollapse"});
     reporter.printEmptyUpdateShare();
     benchmark::Shutdown();
     return 0;

@@ -22,6 +22,30 @@
 
 namespace Tavlon {
 
+namespace {
+
+// The place of a model row in the sorted rows, or count. Blocks are compared
+// without an early exit, so that the compiler can vectorise the search.
+int findRow(const int *rows, int count, int row)
+{
+    const int block = 64;
+    int i = 0;
+    for (; i + block <= count; i += block) {
+        int hits = 0;
+        for (int j = 0; j < block; ++j)
+            hits += rows[i + j] == row;
+        if (hits)
+            break;
+    }
+    for (; i < count; ++i) {
+        if (rows[i] == row)
+            return i;
+    }
+    return count;
+}
+
+} // namespace
+
 struct GridModelController::SavedRecords
 {
     // One selected view row: the range it came from gives its columns.
@@ -148,6 +172,7 @@ void GridModelController::rebuild(bool reload)
         m_insertQueue.clear();
         m_resortQueue.clear();
         m_rowsChangedInUpdate = false;
+        m_otherChangesInUpdate = true;
 
         const int rows = isRootLost() ? 0 : m_model->rowCount(m_root);
         // The cache is sized before the filter reads through it.
@@ -227,6 +252,8 @@ void GridModelController::beginUpdate()
         m_insertQueue.clear();
         m_resortQueue.clear();
         m_rowsChangedInUpdate = false;
+        m_editedRow = -1;
+        m_otherChangesInUpdate = false;
     }
     ++m_updateCount;
     m_summary->beginUpdate();
@@ -239,6 +266,32 @@ void GridModelController::endUpdate()
     if (m_updateCount > 0) {
         m_summary->endUpdate();
         return;
+    }
+
+    // An update that changed one row's values and nothing else (a committed
+    // edit): the row moves in place, and the summary's update ends there.
+    const int edited = m_editedRow;
+    m_editedRow = -1;
+    if (edited >= 0) {
+        auto onlyEdited = [edited](const QSet<int> &queue) {
+            return queue.isEmpty() || (queue.size() == 1 && queue.contains(edited));
+        };
+        if (!m_otherChangesInUpdate && onlyEdited(m_insertQueue) && onlyEdited(m_resortQueue)
+            && m_summary->m_updateCount == 1) {
+            const QSet<int> inserts = m_insertQueue;
+            const QSet<int> resorts = m_resortQueue;
+            m_insertQueue.clear();
+            m_resortQueue.clear();
+            m_rowsChangedInUpdate = false;
+            --m_summary->m_updateCount;
+            if (updateRowInPlace(edited))
+                return;
+            ++m_summary->m_updateCount;
+            m_insertQueue = inserts;
+            m_resortQueue = resorts;
+            m_rowsChangedInUpdate = true;
+        }
+        m_summary->invalidate();
     }
 
     const bool pending = !m_insertQueue.isEmpty() || !m_resortQueue.isEmpty() || m_rowsChangedInUpdate;
@@ -321,6 +374,7 @@ bool GridModelController::dropRowsIfRootLost()
     m_insertQueue.clear();
     m_resortQueue.clear();
     m_valueCache->clear();
+    m_otherChangesInUpdate = true;
     if (isUpdating())
         m_rowsChangedInUpdate = true;
     finish();
@@ -509,7 +563,21 @@ void GridModelController::modelDataChanged(const QModelIndex &topLeft, const QMo
     const int first = qMax(0, topLeft.row());
     const int last = qMin(bottomRight.row(), m_model->rowCount(m_root) - 1);
     m_valueCache->clearCells(topLeft.column(), first, bottomRight.column(), last);
-    m_summary->invalidate();
+    if (!isUpdating() && first == last && updateRowInPlace(first))
+        return;
+    // Inside an update the first edited row is remembered, and the summary
+    // follows it at the end unless something else changes too.
+    bool deferred = false;
+    if (isUpdating() && first <= last) {
+        if (first == last && !m_otherChangesInUpdate && (m_editedRow < 0 || m_editedRow == first)) {
+            m_editedRow = first;
+            deferred = true;
+        } else {
+            m_otherChangesInUpdate = true;
+        }
+    }
+    if (!deferred)
+        m_summary->invalidate();
     // Without sort entries nothing is queued, yet the view must still show the new values.
     if (isUpdating() && first <= last)
         m_rowsChangedInUpdate = true;
@@ -553,6 +621,7 @@ void GridModelController::modelRowsInserted(const QModelIndex &parent, int start
         m_newRow = shifted(m_newRow);
     shiftIndexesForInsert(start, count);
     m_summary->invalidate();
+    m_otherChangesInUpdate = true;
     // Rows fetched for a reload are read by that reload.
     if (m_fetchingAllRows)
         return;
@@ -607,6 +676,7 @@ void GridModelController::modelRowsRemoved(const QModelIndex &parent, int start,
         m_newRow -= count;
     shiftIndexesForRemove(start, end);
     m_summary->invalidate();
+    m_otherChangesInUpdate = true;
 
     if (isUpdating())
         m_rowsChangedInUpdate = true;
@@ -634,9 +704,231 @@ void GridModelController::shiftIndexesForRemove(int start, int end)
     }
 }
 
-// Remembers the expanded groups whose ancestors are expanded too, and lets
-// every index lose its place until the groups are built again.
-void GridModelController::saveExpansion()
+// One row's values changed outside an update. It moves to its new sorted
+// place by bisection; when it stays in its group or joins a neighbouring
+// one, the groups, indexes, view rows and summaries follow in place, as a
+// full rebuild would leave them. False, with nothing changed, when the case
+// needs the full rebuild.
+bool GridModelController::updateRowInPlace(int modelRow)
+{
+    if (!m_model || m_fetchingAllRows || m_savedRecords || m_filter->conditionCount() > 0
+        || m_model->canFetchMore(m_root) || !m_summary->canUpdateRow(modelRow))
+        return false;
+    const int count = m_sortedRows.size();
+    const int *rows = m_sortedRows.constData();
+    const int from = findRow(rows, count, modelRow);
+    if (from == count)
+        return false;
+    // Every index must sit where the last rebuild put it.
+    for (const GridPersistentRowIndex *index : qAsConst(m_persistentIndexes)) {
+        const int position = index->m_sortedPosition;
+        if (index->m_modelRow >= 0 && (position < 0 || position >= count || rows[position] != index->m_modelRow))
+            return false;
+    }
+
+    // The new place, searched as if the row had left the vector.
+    int to = from;
+    if (hasSortEntries()) {
+        auto without = [&](int i) { return rows[i < from ? i : i + 1]; };
+        int lo = -1;
+        int hi = count - 1;
+        while (hi - lo > 1) {
+            const int mid = (lo + hi) / 2;
+            if (compareRows(without(mid), modelRow) > 0)
+                hi = mid;
+            else
+                lo = mid;
+        }
+        to = hi;
+    }
+    auto moved = [&](int i) {
+        if (i == to)
+            return modelRow;
+        if (from < to && i >= from && i < to)
+            return rows[i + 1];
+        if (to < from && i > to && i <= from)
+            return rows[i - 1];
+        return rows[i];
+    };
+
+    // Where a row at an old sorted position is once the row has moved.
+    auto shifted = [&](int position) {
+        if (position == from)
+            return to;
+        if (from < to && position > from && position <= to)
+            return position - 1;
+        if (to < from && position >= to && position < from)
+            return position + 1;
+        return position;
+    };
+
+    // The groups holding the row before and after, innermost first. It may
+    // leave one group for a neighbouring one that already exists; a group
+    // made or emptied needs the rebuild.
+    QVector<int> oldChain;
+    QVector<int> chain;
+    const int levels = m_groupList.size();
+    if (levels > 0 && !m_groups.isEmpty()) {
+        auto leafAt = [&](int position) {
+            auto it = std::upper_bound(m_groups.cbegin(), m_groups.cend(), position,
+                [](int position, const ModelGroup &group) { return position < group.m_first; });
+            return it == m_groups.cbegin() ? -1 : int(it - m_groups.cbegin()) - 1;
+        };
+        auto chainOf = [&](int leaf) {
+            QVector<int> result;
+            for (int index = leaf; index >= 0; index = m_groups.at(index).m_parent)
+                result.append(index);
+            return result;
+        };
+        // The first grouping level at which the two rows' values differ.
+        auto splitLevel = [&](int a, int b) {
+            int level = 0;
+            for (; level < levels; ++level) {
+                const int column = m_groupList.at(level)->column();
+                QVariant first;
+                QVariant second;
+                m_valueCache->value(column, a, &first, Qt::DisplayRole);
+                m_valueCache->value(column, b, &second, Qt::DisplayRole);
+                if (compareValues(first, second) != 0)
+                    break;
+            }
+            return level;
+        };
+        const int oldLeaf = leafAt(from);
+        if (oldLeaf < 0 || m_groups.at(oldLeaf).m_level != levels - 1)
+            return false;
+        const ModelGroup &leaf = m_groups.at(oldLeaf);
+        int newLeaf = -1;
+        if (to > 0) {
+            const int left = to - 1 < from ? to - 1 : to;
+            if (splitLevel(rows[left], modelRow) == levels)
+                newLeaf = leafAt(left);
+        }
+        if (newLeaf < 0 && to < count - 1) {
+            const int right = to < from ? to : to + 1;
+            if (splitLevel(modelRow, rows[right]) == levels)
+                newLeaf = leafAt(right);
+        }
+        if (newLeaf < 0 && to >= leaf.m_first && to <= leaf.m_last)
+            newLeaf = oldLeaf;
+        if (newLeaf < 0 || (newLeaf != oldLeaf && leaf.m_first == leaf.m_last))
+            return false;
+        oldChain = chainOf(oldLeaf);
+        chain = chainOf(newLeaf);
+
+        std::vector<std::pair<int, int>> bounds;
+        if (newLeaf != oldLeaf) {
+            bounds.reserve(size_t(m_groups.size()));
+            for (int i = 0; i < m_groups.size(); ++i) {
+                ModelGroup &group = m_groups[i];
+                bounds.emplace_back(group.m_first, group.m_last);
+                if (group.m_first <= from && from <= group.m_last) {
+                    --group.m_last;
+                } else if (group.m_first > from) {
+                    --group.m_first;
+                    --group.m_last;
+                }
+            }
+            for (int i = 0; i < m_groups.size(); ++i) {
+                ModelGroup &group = m_groups[i];
+                if (chain.contains(i)) {
+                    ++group.m_last;
+                } else if (group.m_first >= to) {
+                    ++group.m_first;
+                    ++group.m_last;
+                }
+            }
+        }
+
+        // A boundary holds when the values first differ at the level of the
+        // outermost group starting there (or nowhere inside a group).
+        auto boundaryHolds = [&](int position) {
+            if (position <= 0 || position >= count)
+                return true;
+            auto starting = std::lower_bound(m_groups.cbegin(), m_groups.cend(), position,
+                [](const ModelGroup &group, int position) { return group.m_first < position; });
+            const int expected
+                = starting != m_groups.cend() && starting->m_first == position ? starting->m_level : levels;
+            return splitLevel(moved(position - 1), moved(position)) == expected;
+        };
+        const int seam = from < to ? from : from + 1;
+        if (!boundaryHolds(to) || !boundaryHolds(to + 1) || (from != to && !boundaryHolds(seam))) {
+            for (size_t i = 0; i < bounds.size(); ++i) {
+                m_groups[int(i)].m_first = bounds[i].first;
+                m_groups[int(i)].m_last = bounds[i].second;
+            }
+            return false;
+        }
+    }
+
+    // Committed from here on.
+    if (from != to) {
+        int *data = m_sortedRows.data();
+        if (from < to)
+            std::move(data + from + 1, data + to + 1, data + from);
+        else
+            std::move_backward(data + to, data + from, data + from + 1);
+        data[to] = modelRow;
+    }
+    for (GridPersistentRowIndex *index : qAsConst(m_persistentIndexes)) {
+        if (index->m_modelRow < 0) {
+            index->m_sortedPosition = -1;
+            continue;
+        }
+        index->m_sortedPosition = shifted(index->m_sortedPosition);
+        const int level = index->m_groupColumn == -1 ? -1 : groupLevelOf(index->m_groupColumn);
+        if (level < 0 || chain.isEmpty())
+            continue;
+        // A group row follows the group that holds its row, on that group's first row.
+        auto it = std::upper_bound(m_groups.cbegin(), m_groups.cend(), index->m_sortedPosition,
+            [](int position, const ModelGroup &group) { return position < group.m_first; });
+        if (it == m_groups.cbegin())
+            continue;
+        const ModelGroup *group = &*(it - 1);
+        while (group->m_level > level && group->m_parent >= 0)
+            group = &m_groups.at(group->m_parent);
+        index->m_sortedPosition = group->m_first;
+        index->m_modelRow = m_sortedRows.at(group->m_first);
+    }
+
+    if (!chain.isEmpty()) {
+        // The expansion a rebuild would restore: keyed by the old values,
+        // then the groups take the values of their (maybe new) first rows.
+        saveExpandedGroups();
+        for (const QVector<int> *groups : {&oldChain, &chain}) {
+            for (int index : *groups) {
+                ModelGroup &group = m_groups[index];
+                QVariant value;
+                m_valueCache->value(group.m_column, m_sortedRows.at(group.m_first), &value, Qt::DisplayRole);
+                group.m_value = value;
+            }
+        }
+        restoreExpandedGroups();
+    }
+    layoutRows();
+    m_summary->updateRow(modelRow, oldChain, chain);
+    emit changed();
+    return true;
+}
+
+// Sets every group's expansion as building the groups would: saved as
+// expanded, or holding the focus.
+void GridModelController::restoreExpandedGroups()
+{
+    const int focusPosition = m_focus->m_sortedPosition;
+    int focusLevels = m_groupList.size();
+    if (m_focus->m_groupColumn != -1)
+        focusLevels = qMax(0, groupLevelOf(m_focus->m_groupColumn));
+    for (ModelGroup &group : m_groups) {
+        group.m_expanded = !m_savedExpansion.isEmpty() && m_savedExpansion.contains({group.m_value, group.m_column});
+        if (group.m_level < focusLevels && focusPosition >= group.m_first && focusPosition <= group.m_last)
+            group.m_expanded = true;
+    }
+    m_savedExpansion.clear();
+}
+
+// Remembers the expanded groups whose ancestors are expanded too.
+void GridModelController::saveExpandedGroups()
 {
     m_savedExpansion.clear();
     for (int i = 0; i < m_groups.size();) {
@@ -648,6 +940,12 @@ void GridModelController::saveExpansion()
         while (i < m_groups.size() && m_groups.at(i).m_level > group.m_level)
             ++i;
     }
+}
+
+// Lets every index lose its place until the groups are built again.
+void GridModelController::saveExpansion()
+{
+    saveExpandedGroups();
     for (GridPersistentRowIndex *index : qAsConst(m_persistentIndexes))
         index->m_sortedPosition = -1;
 }

@@ -233,6 +233,9 @@ private:
     void insertSortedRows(QVector<int> rows);
     void shiftIndexesForInsert(int start, int count);
     void shiftIndexesForRemove(int start, int end);
+    bool updateRowInPlace(int modelRow);
+    void saveExpandedGroups();
+    void restoreExpandedGroups();
     void saveExpansion();
     void anchorIndexes();
     void buildGroups(bool restoring);
@@ -274,6 +277,10 @@ private:
     // Rows removed, or values changed, while an update is open: the last
     // endUpdate rebuilds and tells the view even when nothing was queued.
     bool m_rowsChangedInUpdate = false;
+    // The one row whose values changed in the open update, unless other
+    // changes came too: the last endUpdate then moves it in place.
+    int m_editedRow = -1;
+    bool m_otherChangesInUpdate = false;
     int m_updateCount = 0;
     int m_cacheMode = 0;
     QSet<GridPersistentRowIndex *> m_persistentIndexes; // not owned; every live index

@@ -7,6 +7,10 @@
 #include "gridupdateguard.h"
 #include "modelgroup.h"
 
+#include <QAbstractItemModel>
+
+#include <cmath>
+
 namespace Tavlon {
 
 namespace {
@@ -20,109 +24,173 @@ const GridSummaryValue &emptyValue()
     return value;
 }
 
-// The accumulators of one calculation, one per defined column.
-class GridSummaryCalculator
+// Each row's values of one (column, role) as the results hold them: a change
+// of the row takes out what it put in.
+struct RowValues
 {
-public:
-    explicit GridSummaryCalculator(GridModelController *controller)
-        : m_controller(controller)
-    {
-    }
-
-    void add(int column, int role, int kind)
-    {
-        for (Accumulator &accumulator : m_accumulators) {
-            if (accumulator.column == column) {
-                accumulator = Accumulator(column, role, kind);
-                return;
-            }
-        }
-        m_accumulators.emplace_back(column, role, kind);
-    }
-
-    void run(int first, int last)
-    {
-        GridModelValueCache *cache = m_controller->valueCache();
-        for (int position = first; position <= last; ++position) {
-            const int row = m_controller->sortedRow(position);
-            for (Accumulator &accumulator : m_accumulators) {
-                QVariant value;
-                if (!cache->value(accumulator.column, row, &value, accumulator.role))
-                    continue;
-                accumulator.add(value);
-            }
-        }
-    }
-
-    GridSummaryValue value(int column) const
-    {
-        for (const Accumulator &accumulator : m_accumulators) {
-            if (accumulator.column == column)
-                return accumulator.result();
-        }
-        return GridSummaryValue();
-    }
-
-private:
-    struct Accumulator
-    {
-        Accumulator(int column, int role, int kind)
-            : column(column)
-            , role(role)
-            , kind(kind)
-        {
-        }
-
-        int column;
-        int role;
-        int kind;
-        int count = 0;
-        double total = 0;
-        QVariant extreme;
-
-        void add(const QVariant &value)
-        {
-            ++count;
-            switch (kind) {
-            case GridSummary::Sum:
-            case GridSummary::Average:
-                total += value.toDouble();
-                break;
-            case GridSummary::Count:
-                total += 1.0;
-                break;
-            case GridSummary::Minimum:
-                // An empty cell is no candidate: it would sort first and then
-                // be replaced by whatever comes next.
-                if (!value.isNull() && (extreme.isNull() || GridModelController::compareValues(value, extreme) < 0))
-                    extreme = value;
-                break;
-            case GridSummary::Maximum:
-                if (!value.isNull() && (extreme.isNull() || GridModelController::compareValues(value, extreme) >= 0))
-                    extreme = value;
-                break;
-            default:
-                break;
-            }
-        }
-
-        GridSummaryValue result() const
-        {
-            GridSummaryValue value(kind, role);
-            value.setCount(count);
-            if (kind == GridSummary::Minimum || kind == GridSummary::Maximum)
-                value.setValue(extreme);
-            else if ((kind == GridSummary::Sum || kind == GridSummary::Average || kind == GridSummary::Count) && count > 0)
-                value.setValue(total);
-            return value;
-        }
-    };
-
-    GridModelController *m_controller; // not owned
-    std::vector<Accumulator> m_accumulators;
+    int column;
+    int role;
+    bool numbers; // a sum or average reads it
+    std::vector<double> values;
+    std::vector<char> readable;
 };
 
+// Neumaier's compensated sum: values far apart in size, added and taken
+// away again by later changes, leave no rounding behind.
+void addCompensated(double &sum, double &compensation, double value)
+{
+    const double total = sum + value;
+    if (std::abs(sum) >= std::abs(value))
+        compensation += (sum - total) + value;
+    else
+        compensation += (value - total) + sum;
+    sum = total;
+}
+
+// One running summary: the kind's total and count, or the extreme with the
+// row it came from and the one type of the values met (mixed types compare
+// in no consistent order, so they are recalculated instead).
+struct Accumulator
+{
+    Accumulator(int column, int role, int kind)
+        : column(column)
+        , role(role)
+        , kind(kind)
+    {
+    }
+
+    int column;
+    int role;
+    int kind;
+    int count = 0;
+    double total = 0;
+    double compensation = 0;
+    QVariant extreme;
+    int extremeRow = -1;
+    int extremeType = QMetaType::UnknownType;
+    bool mixedTypes = false;
+
+    void add(int row, const QVariant &value)
+    {
+        ++count;
+        switch (kind) {
+        case GridSummary::Sum:
+        case GridSummary::Average: {
+            const double number = value.toDouble();
+            addCompensated(total, compensation, number);
+            break;
+        }
+        case GridSummary::Count:
+            total += 1.0;
+            break;
+        case GridSummary::Minimum:
+        case GridSummary::Maximum: {
+            // An empty cell is no candidate: it would sort first and then
+            // be replaced by whatever comes next.
+            if (value.isNull())
+                break;
+            if (extremeType == QMetaType::UnknownType)
+                extremeType = value.userType();
+            else if (value.userType() != extremeType)
+                mixedTypes = true;
+            const int order = extreme.isNull() ? 0 : GridModelController::compareValues(value, extreme);
+            if (extreme.isNull() || (kind == GridSummary::Minimum ? order < 0 : order >= 0)) {
+                extreme = value;
+                extremeRow = row;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    GridSummaryValue result() const
+    {
+        GridSummaryValue value(kind, role);
+        value.setCount(count);
+        if (kind == GridSummary::Minimum || kind == GridSummary::Maximum)
+            value.setValue(extreme);
+        else if ((kind == GridSummary::Sum || kind == GridSummary::Average) && count > 0)
+            value.setValue(total + compensation);
+        else if (kind == GridSummary::Count && count > 0)
+            value.setValue(total);
+        return value;
+    }
+};
+
+// Runs the accumulators over the sorted positions first to last.
+void runAccumulators(GridModelController *controller, std::vector<Accumulator> &accumulators, int first, int last)
+{
+    GridModelValueCache *cache = controller->valueCache();
+    for (int position = first; position <= last; ++position) {
+        const int row = controller->sortedRow(position);
+        for (Accumulator &accumulator : accumulators) {
+            QVariant value;
+            if (cache->value(accumulator.column, row, &value, accumulator.role))
+                accumulator.add(row, value);
+        }
+    }
+}
+
 } // namespace
+
+struct GridSummary::LiveState
+{
+    struct Cell
+    {
+        double sum = 0;
+        double compensation = 0;
+        int extremeRow = -1;
+        int extremeType = QMetaType::UnknownType;
+        bool mixedTypes = false;
+    };
+
+    std::vector<Cell> footer; // per model column
+    std::vector<std::vector<Cell>> groups; // beside m_groupCells
+    std::vector<RowValues> rows; // read on the first change
+    QVector<GridSummaryDefinition> definitions; // every one that calculates
+    int rowCount = 0;
+    bool rowsRead = false;
+
+    RowValues *find(int column, int role)
+    {
+        for (RowValues &values : rows) {
+            if (values.column == column && values.role == role)
+                return &values;
+        }
+        return nullptr;
+    }
+
+    // The values of every (column, role) a definition reads, sized for the model's rows.
+    void prepare(const QVector<GridSummaryDefinition> &definitions)
+    {
+        for (const GridSummaryDefinition &definition : definitions) {
+            const bool numbers = definition.kind() == GridSummary::Sum || definition.kind() == GridSummary::Average;
+            RowValues *values = find(definition.column(), definition.role());
+            if (!values) {
+                rows.push_back({definition.column(), definition.role(), false, {}, {}});
+                values = &rows.back();
+                values->readable.assign(size_t(rowCount), 0);
+            }
+            if (numbers && !values->numbers) {
+                values->numbers = true;
+                values->values.assign(size_t(rowCount), 0.0);
+            }
+        }
+    }
+
+    static Cell cellOf(const Accumulator &accumulator)
+    {
+        Cell cell;
+        cell.sum = accumulator.total;
+        cell.compensation = accumulator.compensation;
+        cell.extremeRow = accumulator.extremeRow;
+        cell.extremeType = accumulator.extremeType;
+        cell.mixedTypes = accumulator.mixedTypes;
+        return cell;
+    }
+};
 
 GridSummary::GridSummary(GridModelController *controller)
     : m_controller(controller)
@@ -296,57 +364,279 @@ void GridSummary::calculate()
     AutoOverrideCursor cursor;
     const int columns = m_controller->columnCount();
     bool shown = false;
+    auto inRange = [columns](const GridSummaryDefinition &definition) {
+        return definition.kind() != GridSummary::NoSummary && definition.column() >= 0 && definition.column() < columns;
+    };
+
+    // Every definition that calculates, footer and groups, so that each row's
+    // values are kept once per (column, role).
+    QVector<GridSummaryDefinition> used;
+    for (const GridSummaryDefinition &definition : qAsConst(m_footerDefinitions)) {
+        if (inRange(definition))
+            used.append(definition);
+    }
+    QVector<QVector<GridSummaryDefinition>> levelDefinitions;
+    for (int level = 0; level < m_controller->groupColumnCount(); ++level) {
+        QVector<GridSummaryDefinition> definitions = groupingDefinitions(m_controller->sortEntry(level)->column());
+        shown = shown || !definitions.isEmpty();
+        definitions.erase(std::remove_if(definitions.begin(), definitions.end(),
+                              [&](const GridSummaryDefinition &definition) { return !inRange(definition); }),
+            definitions.end());
+        used += definitions;
+        levelDefinitions.append(definitions);
+    }
+    // Each row's values are read for the first change after this calculation.
+    m_live = std::make_unique<LiveState>();
+    QAbstractItemModel *model = m_controller->model();
+    m_live->rowCount = model && columns > 0 ? model->rowCount(m_controller->rootIndex()) : 0;
+    m_live->definitions = used;
+    auto accumulatorFor = [](const GridSummaryDefinition &definition) {
+        return Accumulator(definition.column(), definition.role(), definition.kind());
+    };
+    const int lastPosition = m_controller->sortedRowCount() - 1;
 
     m_footerValues.assign(size_t(qMax(0, columns)), GridSummaryValue());
+    m_live->footer.assign(m_footerValues.size(), LiveState::Cell());
     if (!m_footerDefinitions.isEmpty()) {
         shown = true;
-        GridSummaryCalculator calculator(m_controller);
+        std::vector<Accumulator> accumulators;
         for (const GridSummaryDefinition &definition : qAsConst(m_footerDefinitions)) {
-            if (definition.kind() != GridSummary::NoSummary && definition.column() >= 0 && definition.column() < columns)
-                calculator.add(definition.column(), definition.role(), definition.kind());
+            if (inRange(definition))
+                accumulators.push_back(accumulatorFor(definition));
         }
-        calculator.run(0, m_controller->sortedRowCount() - 1);
-        for (const GridSummaryDefinition &definition : qAsConst(m_footerDefinitions)) {
-            if (definition.kind() != GridSummary::NoSummary && definition.column() >= 0 && definition.column() < columns)
-                m_footerValues[size_t(definition.column())] = calculator.value(definition.column());
+        runAccumulators(m_controller, accumulators, 0, lastPosition);
+        for (const Accumulator &accumulator : accumulators) {
+            m_footerValues[size_t(accumulator.column)] = accumulator.result();
+            m_live->footer[size_t(accumulator.column)] = LiveState::cellOf(accumulator);
         }
     }
 
     m_groupCells.clear();
     m_groupSlots.clear();
-    for (int level = 0; level < m_controller->groupColumnCount(); ++level) {
+    for (int level = 0; level < levelDefinitions.size(); ++level) {
         const int groupingColumn = m_controller->sortEntry(level)->column();
-        QVector<GridSummaryDefinition> definitions = groupingDefinitions(groupingColumn);
-        if (definitions.isEmpty())
+        if (groupingDefinitions(groupingColumn).isEmpty())
             continue;
-        shown = true;
+        const QVector<GridSummaryDefinition> &definitions = levelDefinitions.at(level);
         if (m_groupSlots.isEmpty())
             m_groupSlots.fill(-1, m_controller->groupCount());
-        definitions.erase(std::remove_if(definitions.begin(), definitions.end(),
-                              [columns](const GridSummaryDefinition &definition) {
-                                  return definition.column() < 0 || definition.column() >= columns;
-                              }),
-            definitions.end());
         GroupCells cells;
         cells.groupingColumn = groupingColumn;
-        for (const GridSummaryDefinition &definition : qAsConst(definitions))
+        for (const GridSummaryDefinition &definition : definitions)
             cells.columns.append(definition.column());
+        std::vector<LiveState::Cell> live;
         int slot = 0;
         for (const ModelGroup &group : m_controller->groups()) {
             if (group.column() != groupingColumn)
                 continue;
-            GridSummaryCalculator calculator(m_controller);
-            for (const GridSummaryDefinition &definition : qAsConst(definitions))
-                calculator.add(definition.column(), definition.role(), definition.kind());
-            calculator.run(group.first(), group.last());
-            for (int column : qAsConst(cells.columns))
-                cells.cells.push_back(calculator.value(column));
+            // One definition per column, in the order of cells.columns.
+            std::vector<Accumulator> accumulators;
+            for (const GridSummaryDefinition &definition : definitions)
+                accumulators.push_back(accumulatorFor(definition));
+            runAccumulators(m_controller, accumulators, group.first(), group.last());
+            for (const Accumulator &accumulator : accumulators) {
+                cells.cells.push_back(accumulator.result());
+                live.push_back(LiveState::cellOf(accumulator));
+            }
             m_groupSlots[group.index()] = slot++;
         }
         m_groupCells.append(std::move(cells));
+        m_live->groups.push_back(std::move(live));
     }
 
     if (shown)
+        emit calculated();
+}
+
+bool GridSummary::canUpdateRow(int row) const
+{
+    return m_updateCount == 0 && !m_dirty && m_live && row >= 0 && row < m_live->rowCount
+        && m_live->groups.size() == size_t(m_groupCells.size());
+}
+
+// Keeps every row's values as the results hold them, in model order, which
+// reads the model far faster than sorted order.
+void GridSummary::readRows()
+{
+    // A model may report fewer rows than the controller holds until it says so.
+    const int sorted = m_controller->sortedRowCount();
+    for (int position = 0; position < sorted; ++position) {
+        if (m_controller->sortedRow(position) >= m_live->rowCount)
+            return;
+    }
+    m_live->prepare(m_live->definitions);
+    GridModelValueCache *cache = m_controller->valueCache();
+    for (RowValues &values : m_live->rows) {
+        for (int row = 0; row < m_live->rowCount; ++row) {
+            QVariant value;
+            const bool readable = cache->value(values.column, row, &value, values.role);
+            values.readable[size_t(row)] = readable;
+            if (values.numbers)
+                values.values[size_t(row)] = readable ? value.toDouble() : 0.0;
+        }
+    }
+    m_live->rowsRead = true;
+}
+
+void GridSummary::updateRow(int row, const QVector<int> &oldChain, const QVector<int> &newChain)
+{
+    if (!canUpdateRow(row)) {
+        calculate();
+        return;
+    }
+    // The first change after a calculation: the old values are gone from the
+    // model, so it calculates once more and keeps the values for the next.
+    if (!m_live->rowsRead) {
+        calculate();
+        if (canUpdateRow(row))
+            readRows();
+        return;
+    }
+    GridModelValueCache *cache = m_controller->valueCache();
+    // The row's new values, once per (column, role).
+    struct Read
+    {
+        QVariant value;
+        bool readable;
+    };
+    std::vector<Read> reads(m_live->rows.size());
+    for (size_t i = 0; i < reads.size(); ++i) {
+        const RowValues &values = m_live->rows[i];
+        reads[i].readable = cache->value(values.column, row, &reads[i].value, values.role);
+    }
+
+    // A fresh calculation of one cell over the sorted positions first to last.
+    auto recalculate = [&](GridSummaryValue &cell, LiveState::Cell &live, int column, int first, int last) {
+        std::vector<Accumulator> accumulators {Accumulator(column, cell.role(), cell.kind())};
+        runAccumulators(m_controller, accumulators, first, last);
+        cell = accumulators.front().result();
+        live = LiveState::cellOf(accumulators.front());
+    };
+
+    // Takes the row's old value out of the cell, adds its new one, or both.
+    auto update = [&](GridSummaryValue &cell, LiveState::Cell &live, int column, int first, int last, bool takeOld,
+                      bool addNew) {
+        const size_t key = size_t(m_live->find(column, cell.role()) - m_live->rows.data());
+        const RowValues &values = m_live->rows[key];
+        const Read &read = reads[key];
+        const bool wasReadable = takeOld && values.readable[size_t(row)];
+        const bool readable = addNew && read.readable;
+        const bool wasExtreme = takeOld && live.extremeRow == row;
+        const int count = cell.count() - int(wasReadable) + int(readable);
+        switch (cell.kind()) {
+        case GridSummary::Sum:
+        case GridSummary::Average: {
+            const double old = wasReadable ? values.values[size_t(row)] : 0.0;
+            const double number = readable ? read.value.toDouble() : 0.0;
+            if (!std::isfinite(old) || !std::isfinite(number) || !std::isfinite(live.sum)) {
+                recalculate(cell, live, column, first, last);
+                return;
+            }
+            if (wasReadable)
+                addCompensated(live.sum, live.compensation, -old);
+            if (readable)
+                addCompensated(live.sum, live.compensation, number);
+            if (count == 0)
+                live.sum = live.compensation = 0;
+            cell.setCount(count);
+            cell.setValue(count > 0 ? QVariant(live.sum + live.compensation) : QVariant());
+            return;
+        }
+        case GridSummary::Count:
+            cell.setCount(count);
+            cell.setValue(count > 0 ? QVariant(double(count)) : QVariant());
+            return;
+        case GridSummary::Minimum:
+        case GridSummary::Maximum: {
+            const bool minimum = cell.kind() == GridSummary::Minimum;
+            const QVariant extreme = cell.value();
+            const QVariant &value = read.value;
+            const bool candidate = readable && !value.isNull();
+            // Equal values that show alike may stand for each other; the
+            // first (minimum) or last (maximum) of unlike ones depends on
+            // the order, which only a fresh pass knows.
+            auto alike
+                = [&] { return value.userType() == extreme.userType() && value.toString() == extreme.toString(); };
+            cell.setCount(count);
+            if (candidate
+                && (live.mixedTypes
+                    || (live.extremeType != QMetaType::UnknownType && value.userType() != live.extremeType))) {
+                recalculate(cell, live, column, first, last);
+                return;
+            }
+            if (!candidate) {
+                if (wasExtreme)
+                    recalculate(cell, live, column, first, last);
+                return;
+            }
+            if (extreme.isNull()) {
+                cell.setValue(value);
+                live.extremeRow = row;
+                live.extremeType = value.userType();
+                return;
+            }
+            const int order = GridModelController::compareValues(value, extreme);
+            const bool better = minimum ? order < 0 : order > 0;
+            if (better) {
+                // Beyond every other value, also when it was the extreme before.
+                cell.setValue(value);
+                live.extremeRow = row;
+            } else if (wasExtreme || (order == 0 && !alike())) {
+                recalculate(cell, live, column, first, last);
+            }
+            return;
+        }
+        default:
+            return;
+        }
+    };
+
+    const int columns = int(m_footerValues.size());
+    const int lastPosition = m_controller->sortedRowCount() - 1;
+    for (const GridSummaryDefinition &definition : qAsConst(m_footerDefinitions)) {
+        const int column = definition.column();
+        if (definition.kind() == GridSummary::NoSummary || column < 0 || column >= columns)
+            continue;
+        update(m_footerValues[size_t(column)], m_live->footer[size_t(column)], column, 0, lastPosition, true, true);
+    }
+    // The group of a grouping column in a chain, -1 when it has none.
+    auto groupIn = [this](const QVector<int> &chain, int groupingColumn) {
+        for (int index : chain) {
+            const ModelGroup *group = m_controller->group(index);
+            if (group && group->column() == groupingColumn)
+                return index;
+        }
+        return -1;
+    };
+    for (int i = 0; i < m_groupCells.size(); ++i) {
+        GroupCells &cells = m_groupCells[i];
+        const int left = groupIn(oldChain, cells.groupingColumn);
+        const int entered = groupIn(newChain, cells.groupingColumn);
+        auto updateGroup = [&](int index, bool takeOld, bool addNew) {
+            const int slot = index >= 0 && index < m_groupSlots.size() ? m_groupSlots.at(index) : -1;
+            if (slot < 0)
+                return;
+            const ModelGroup *group = m_controller->group(index);
+            const size_t base = size_t(slot) * size_t(cells.columns.size());
+            for (int place = 0; place < cells.columns.size(); ++place) {
+                update(cells.cells[base + size_t(place)], m_live->groups[size_t(i)][base + size_t(place)],
+                    cells.columns.at(place), group->first(), group->last(), takeOld, addNew);
+            }
+        };
+        if (left == entered) {
+            updateGroup(left, true, true);
+        } else {
+            updateGroup(left, true, false);
+            updateGroup(entered, false, true);
+        }
+    }
+    for (size_t i = 0; i < reads.size(); ++i) {
+        RowValues &values = m_live->rows[i];
+        values.readable[size_t(row)] = reads[i].readable;
+        if (values.numbers)
+            values.values[size_t(row)] = reads[i].readable ? reads[i].value.toDouble() : 0.0;
+    }
+    if (hasDefinitionsToShow())
         emit calculated();
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
 #include <vector>
 
 namespace Tavlon {
@@ -80,7 +81,21 @@ private:
         std::vector<GridSummaryValue> cells;
     };
 
+    // What a change of one row's values needs beside the cells: the running
+    // sums and extremes, and each row's values as last read.
+    struct LiveState;
+
     void invalidate() { m_dirty = true; }
+    // True when the results stand, so that updateRow() can change them in
+    // place (the first change after a calculation calculates once more and
+    // keeps every row's values for the next).
+    bool canUpdateRow(int row) const;
+    void readRows();
+    // The row's values changed and it moved from the groups of oldChain to
+    // those of newChain (group indexes, innermost first; the groups kept
+    // their places). Results become those of a full calculation;
+    // calculated() follows as it would.
+    void updateRow(int row, const QVector<int> &oldChain, const QVector<int> &newChain);
     void fetchAllRowsFor(int kind);
     QVector<GridSummaryDefinition> groupingDefinitions(int groupingColumn) const;
     bool hasDefinitionsToShow() const;
@@ -93,6 +108,7 @@ private:
     QVector<int> m_groupSlots; // group index -> its row in its grouping column's cells
     int m_updateCount = 0;
     bool m_dirty = true;
+    std::unique_ptr<LiveState> m_live; // from the last calculation
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(GridSummary::SummaryKinds)

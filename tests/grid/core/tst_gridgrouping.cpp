@@ -53,6 +53,7 @@ private slots:
     void rowsOutOfRangeAreNull();
     void rowsAreMadeAgainAfterLayout();
     void setExpandedOnRow();
+    void randomChangesKeepGroupsRowsAndFocus_data();
     void randomChangesKeepGroupsRowsAndFocus();
 };
 
@@ -397,31 +398,61 @@ void tst_GridGrouping::setExpandedOnRow()
     QCOMPARE(notifier->calls, QStringList({"expanding B", "expanded B", "collapsing B", "collapsed B"}));
 }
 
+void tst_GridGrouping::randomChangesKeepGroupsRowsAndFocus_data()
+{
+    QTest::addColumn<int>("sortColumn");
+    QTest::addColumn<int>("sortOrder");
+    QTest::newRow("sorted by id") << 2 << int(GridSortEntry::Ascending);
+    QTest::newRow("sorted by tied values") << 3 << int(GridSortEntry::Descending);
+}
+
 // Groups at two levels (text without regard to case, then an int) with a
-// unique id per row. After every change the groups, the view rows, the
-// focus and the count summaries are checked against what the model and the
+// unique id per row and a number with ties and empty cells. After every
+// change the groups, the view rows, the focus and the footer and group
+// summaries of every kind are checked against what the model and the
 // expansion flags say, computed here without the controller's help.
 void tst_GridGrouping::randomChangesKeepGroupsRowsAndFocus()
 {
+    QFETCH(int, sortColumn);
+    QFETCH(int, sortOrder);
     QRandomGenerator random(77);
     int nextId = 0;
+    auto randomNumber = [&]() { return random.bounded(6) == 0 ? QVariant() : QVariant(random.bounded(8) * 0.5); };
     auto randomRows = [&](int count) {
         static const char *const texts[] = {"a", "A", "b", "B", "c"};
         QVector<VectorTableModel::Row> rows;
         for (int i = 0; i < count; ++i)
-            rows.append({QString::fromLatin1(texts[random.bounded(5)]), int(random.bounded(3)), nextId++});
+            rows.append(
+                {QString::fromLatin1(texts[random.bounded(5)]), int(random.bounded(3)), nextId++, randomNumber()});
         return rows;
     };
-    VectorTableModel model(3);
+    VectorTableModel model(4);
     model.appendRows(randomRows(40));
     GridModelController controller(nullptr);
     controller.setModel(&model);
     controller.setGroupColumn(0, -1, GridSortEntry::Ascending);
     controller.setGroupColumn(1, -1, GridSortEntry::Descending);
-    controller.setSortColumn(2, -1, GridSortEntry::Ascending);
+    controller.setSortColumn(sortColumn, -1, sortOrder);
     controller.reset();
-    controller.summary()->setFooterSummary(2, Qt::DisplayRole, GridSummary::Count);
-    controller.summary()->setGroupSummaryAll(2, Qt::DisplayRole, GridSummary::Count);
+    // Footer and group footers of every kind; the minimum and maximum of
+    // the text column meet values that tie in different case.
+    using TavlonTest::SummaryCheck;
+    const QVector<SummaryCheck> footerChecks
+        = {{0, GridSummary::Minimum}, {1, GridSummary::Average}, {2, GridSummary::Count}, {3, GridSummary::Sum}};
+    const QVector<SummaryCheck> groupChecks
+        = {{0, GridSummary::Maximum}, {1, GridSummary::Sum}, {2, GridSummary::Count}, {3, GridSummary::Average}};
+    // The inner level has its own definition for the number column.
+    QVector<SummaryCheck> innerChecks = groupChecks;
+    innerChecks.last() = {3, GridSummary::Minimum};
+    {
+        ControllerUpdateLocker update(&controller);
+        for (const SummaryCheck &check : footerChecks)
+            controller.summary()->setFooterSummary(check.column, Qt::DisplayRole, check.kind);
+        for (const SummaryCheck &check : groupChecks)
+            controller.summary()->setGroupSummaryAll(check.column, Qt::DisplayRole, check.kind);
+        controller.summary()->setGroupSummary(1, 3, Qt::DisplayRole, GridSummary::Minimum);
+    }
+    const QVector<QVector<SummaryCheck>> checksByLevel = {groupChecks, innerChecks};
 
     auto idAt = [&](int position) { return model.value(controller.sortedRow(position), 2).toInt(); };
     auto positionOfId = [&](int id) {
@@ -462,7 +493,8 @@ void tst_GridGrouping::randomChangesKeepGroupsRowsAndFocus()
             model.removeRows(at, count);
             what = "remove";
         } else if (kind < 55 && rowCount > 0) {
-            const int column = random.bounded(2);
+            // A grouping column, or the number (a sort column in one row).
+            const int column = QVector<int>({0, 1, 3}).at(random.bounded(3));
             model.setData(model.index(random.bounded(rowCount), column), randomRows(1).first().at(column));
             what = "setData";
         } else if (kind < 68 && depth == 0 && controller.groupCount() > 0) {
@@ -547,6 +579,8 @@ void tst_GridGrouping::randomChangesKeepGroupsRowsAndFocus()
         }
         QVERIFY2(rows == expectedRows, qPrintable(where));
         QCOMPARE(controller.summary()->footerText(2), QString::number(sorted));
+        const QString summaries = TavlonTest::summaryMismatch(controller, model, footerChecks, checksByLevel);
+        QVERIFY2(summaries.isEmpty(), qPrintable(where + QStringLiteral(": ") + summaries));
 
         // The focus stays on its row, or on the outermost collapsed group
         // around it; with grouping it is never lost while rows are shown.

@@ -1,3 +1,4 @@
+#include "controllertesttools.h"
 #include "countingtablemodel.h"
 #include "gridsortentry.h"
 #include "testsupport.h"
@@ -7,7 +8,10 @@
 #include "gridmodelcontroller.h"
 #include "gridmodelfilter.h"
 #include "gridmodelvaluecache.h"
+#include "gridselectionrange.h"
+#include "gridsummary.h"
 
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 
@@ -93,6 +97,8 @@ class tst_GridModelController : public QObject
     Q_OBJECT
 
 private slots:
+    void liveEditsLeaveWhatARebuildLeaves_data();
+    void liveEditsLeaveWhatARebuildLeaves();
     void showsRowsUnderRootOnly();
     void rootFollowsRowsInsertedBeforeIt();
     void lostRootShowsNoRowsAndIgnoresModel();
@@ -642,6 +648,151 @@ void tst_GridModelController::cacheSwitchedOnLateMatchesModel()
     QCOMPARE(value.toString(), QStringLiteral("late"));
     QVERIFY(f.cache()->value(0, 0, &value, Qt::DisplayRole));
     QCOMPARE(value, f.model.data(f.model.index(0, 0)));
+}
+
+void tst_GridModelController::liveEditsLeaveWhatARebuildLeaves_data()
+{
+    QTest::addColumn<QVector<int>>("groupColumns");
+    QTest::addColumn<int>("sortColumn");
+    QTest::newRow("sorted") << QVector<int>() << 2;
+    QTest::newRow("grouped and sorted") << QVector<int>({0}) << 2;
+    QTest::newRow("two levels, sorted by the number") << QVector<int>({0, 1}) << 3;
+}
+
+// Three controllers on one model: one hears each edit outside an update,
+// one inside an update of its own (as a committed cell edit), and one inside
+// an update that also hears a second row change, which rebuilds at its end.
+// Expansion, focus and selection are changed alike on all; after every step
+// the view rows, groups, focus, selection and summaries must be the same.
+void tst_GridModelController::liveEditsLeaveWhatARebuildLeaves()
+{
+    QFETCH(QVector<int>, groupColumns);
+    QFETCH(int, sortColumn);
+    QRandomGenerator random(31);
+    // Columns: text in mixed case, an int of three values, a key with ties,
+    // a whole number with empty cells (so that sums and averages are exact).
+    auto randomValue = [&](int column) -> QVariant {
+        switch (column) {
+        case 0:
+            return QString(QLatin1Char("aAbBc"[random.bounded(5)]));
+        case 1:
+            return int(random.bounded(3));
+        case 2:
+            return int(random.bounded(12));
+        default:
+            return random.bounded(5) == 0 ? QVariant() : QVariant(int(random.bounded(100)));
+        }
+    };
+    VectorTableModel model(4);
+    QVector<VectorTableModel::Row> rows;
+    for (int row = 0; row < 60; ++row)
+        rows.append({randomValue(0), randomValue(1), randomValue(2), randomValue(3)});
+    model.appendRows(rows);
+
+    GridModelController live(nullptr);
+    GridModelController committed(nullptr);
+    GridModelController rebuilt(nullptr);
+    const std::initializer_list<GridModelController *> controllers = {&live, &committed, &rebuilt};
+    const QVector<TavlonTest::SummaryCheck> footer
+        = {{0, GridSummary::Minimum}, {1, GridSummary::Count}, {2, GridSummary::Maximum}, {3, GridSummary::Sum}};
+    const QVector<TavlonTest::SummaryCheck> groups
+        = {{0, GridSummary::Maximum}, {1, GridSummary::Sum}, {2, GridSummary::Minimum}, {3, GridSummary::Average}};
+    for (GridModelController *controller : controllers) {
+        controller->setModel(&model);
+        ControllerUpdateLocker update(controller);
+        for (int column : qAsConst(groupColumns))
+            controller->setGroupColumn(column, -1, GridSortEntry::Ascending);
+        controller->setSortColumn(sortColumn, -1, GridSortEntry::Descending);
+        for (const TavlonTest::SummaryCheck &check : footer)
+            controller->summary()->setFooterSummary(check.column, Qt::DisplayRole, check.kind);
+        for (const TavlonTest::SummaryCheck &check : groups)
+            controller->summary()->setGroupSummaryAll(check.column, Qt::DisplayRole, check.kind);
+        controller->reset();
+    }
+
+    auto state = [](GridModelController &controller) {
+        QStringList lines = TavlonTest::viewRows(controller);
+        lines.append(QStringLiteral("focus %1 %2").arg(controller.focusedRowIndex()).arg(controller.focusedColumn()));
+        for (const GridSelectionRange &range : controller.committedSelection())
+            lines.append(QStringLiteral("selected %1 to %2").arg(range.startRowIndex()).arg(range.endRowIndex()));
+        for (int column = 0; column < 4; ++column)
+            lines.append(controller.summary()->footerText(column));
+        for (const ModelGroup &group : controller.groups()) {
+            lines.append(QStringLiteral("group %1 %2-%3 %4 %5")
+                             .arg(group.level())
+                             .arg(group.first())
+                             .arg(group.last())
+                             .arg(group.isExpanded())
+                             .arg(group.isLastChild()));
+            for (int column = 0; column < 4; ++column)
+                lines.append(controller.summary()->groupText(&group, column));
+        }
+        return lines;
+    };
+
+    for (int step = 0; step < 1500; ++step) {
+        const int kind = random.bounded(100);
+        QByteArray what;
+        if (kind < 60) {
+            const int column = random.bounded(4);
+            const int row = random.bounded(model.rowCount());
+            const int other = (row + 1 + random.bounded(model.rowCount() - 1)) % model.rowCount();
+            ControllerUpdateLocker rebuild(&rebuilt);
+            {
+                ControllerUpdateLocker commit(&committed);
+                model.setData(model.index(row, column), randomValue(column));
+            }
+            // The same value again: a second changed row in the update.
+            model.setData(model.index(other, column), model.value(other, column));
+            what = "setData";
+        } else if (kind < 75 && live.groupCount() > 0) {
+            const int group = random.bounded(live.groupCount());
+            const bool expand = !live.group(group)->isExpanded();
+            for (GridModelController *controller : controllers) {
+                if (expand)
+                    controller->expandGroup(controller->group(group));
+                else
+                    controller->collapseGroup(controller->group(group));
+            }
+            what = "toggle";
+        } else if (kind < 85 && live.rowCount() > 0) {
+            const int row = random.bounded(live.rowCount());
+            const int column = random.bounded(4);
+            for (GridModelController *controller : controllers) {
+                controller->setFocusedRowIndex(row);
+                controller->setFocusedColumn(column);
+            }
+            what = "focus";
+        } else if (kind < 97 && live.rowCount() > 1) {
+            const int first = random.bounded(live.rowCount());
+            const int last = random.bounded(live.rowCount());
+            for (GridModelController *controller : controllers) {
+                controller->setPendingSelection(
+                    {GridSelectionRange(controller, controller->row(first)->cell(0), controller->row(last)->cell(2))});
+                controller->commitSelection();
+            }
+            what = "select";
+        } else {
+            for (GridModelController *controller : controllers)
+                controller->clearSelection();
+            what = "clear selection";
+        }
+        const QStringList expected = state(rebuilt);
+        for (GridModelController *controller : {&live, &committed}) {
+            const QStringList actual = state(*controller);
+            if (actual == expected)
+                continue;
+            int line = 0;
+            while (line < qMin(actual.size(), expected.size()) && actual.at(line) == expected.at(line))
+                ++line;
+            QFAIL(qPrintable(QStringLiteral("step %1 (%2), %3 controller, line %4: \"%5\", expected \"%6\"")
+                                 .arg(step)
+                                 .arg(QString::fromLatin1(what))
+                                 .arg(controller == &live ? QStringLiteral("live") : QStringLiteral("committed"))
+                                 .arg(line)
+                                 .arg(actual.value(line), expected.value(line))));
+        }
+    }
 }
 
 TVL_TEST_MAIN(tst_GridModelController)

@@ -1,3 +1,4 @@
+#include "controllertesttools.h"
 #include "testsupport.h"
 #include "vectortablemodel.h"
 
@@ -5,6 +6,7 @@
 #include "gridmodelcontroller.h"
 #include "gridmodelfilter.h"
 #include "gridsortentry.h"
+#include "gridsummary.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -447,18 +449,20 @@ void tst_GridSorting::randomChangesKeepFreshOrder()
             return randomText(random, 1);
         case 2:
             return random.bounded(6) == 0 ? QVariant() : QVariant(random.bounded(10) / 2.0);
-        default:
+        case 3:
             return random.bounded(3) == 0 ? QStringLiteral("no") : QStringLiteral("yes");
+        default:
+            return random.bounded(5) == 0 ? QVariant() : QVariant(random.bounded(7) * 0.1);
         }
     };
     auto randomRows = [&](int count) {
         QVector<VectorTableModel::Row> rows;
         for (int i = 0; i < count; ++i)
-            rows.append({randomValue(0), randomValue(1), randomValue(2), randomValue(3)});
+            rows.append({randomValue(0), randomValue(1), randomValue(2), randomValue(3), randomValue(4)});
         return rows;
     };
 
-    VectorTableModel model(4);
+    VectorTableModel model(5);
     model.appendRows(randomRows(60));
     GridModelController controller(nullptr);
     controller.setModel(&model);
@@ -475,6 +479,19 @@ void tst_GridSorting::randomChangesKeepFreshOrder()
     if (filtered)
         controller.filter()->addCondition(3, Qt::DisplayRole, keep);
     controller.reset();
+    // Every kind in the footer and in the group footers; the int and the
+    // text columns have many ties, the text ones differing in case.
+    using TavlonTest::SummaryCheck;
+    const QVector<SummaryCheck> checks = {{0, GridSummary::Maximum}, {1, GridSummary::Minimum}, {2, GridSummary::Sum},
+        {3, GridSummary::Count}, {4, GridSummary::Average}};
+    {
+        ControllerUpdateLocker update(&controller);
+        for (const SummaryCheck &check : checks) {
+            controller.summary()->setFooterSummary(check.column, Qt::DisplayRole, check.kind);
+            controller.summary()->setGroupSummaryAll(check.column, Qt::DisplayRole, check.kind);
+        }
+    }
+    const QVector<QVector<SummaryCheck>> groupChecks(controller.groupColumnCount(), checks);
 
     int depth = 0;
     for (int step = 0; step < 4000; ++step) {
@@ -499,7 +516,7 @@ void tst_GridSorting::randomChangesKeepFreshOrder()
                 model.moveRowsTo(source, count, destination);
             what = "move";
         } else if (kind < 80 && rowCount > 0) {
-            const int column = random.bounded(4);
+            const int column = random.bounded(5);
             model.setData(model.index(random.bounded(rowCount), column), randomValue(column));
             what = "setData";
         } else if (kind < 84) {
@@ -543,6 +560,10 @@ void tst_GridSorting::randomChangesKeepFreshOrder()
                                      .arg(QString::fromLatin1(what))
                                      .arg(QString::fromLatin1(QTest::toString(rows)))
                                      .arg(QString::fromLatin1(QTest::toString(expected)))));
+            const QString summaries = TavlonTest::summaryMismatch(controller, model, checks, groupChecks);
+            if (!summaries.isEmpty())
+                QFAIL(qPrintable(
+                    QStringLiteral("step %1 (%2): %3").arg(step).arg(QString::fromLatin1(what)).arg(summaries)));
         }
     }
 }

@@ -5,12 +5,16 @@
 
 #include "gridsummary.h"
 
+#include <QRandomGenerator>
 #include <QSet>
 #include <QSignalSpy>
+
+#include <limits>
 
 using namespace Tavlon;
 using TavlonTest::CountingTableModel;
 using TavlonTest::findGroup;
+using TavlonTest::SummaryCheck;
 using TavlonTest::VectorTableModel;
 
 namespace {
@@ -74,6 +78,9 @@ private slots:
     void expandingDoesNotRecalculate();
     void emptyUpdateKeepsResults();
     void changesInsideUpdateRecalculateAtEnd();
+    void editsMatchFreshCalculation_data();
+    void editsMatchFreshCalculation();
+    void manyEditsDoNotDrift();
 };
 
 void tst_GridSummary::footerKinds_data()
@@ -311,6 +318,95 @@ void tst_GridSummary::changesInsideUpdateRecalculateAtEnd()
     controller.endUpdate();
     QCOMPARE(calculated.count(), 1);
     QCOMPARE(controller.summary()->footerText(1), QStringLiteral("SUM=32"));
+}
+
+// Edits of single rows outside an update, each a (row, column, value)
+// triple, on rows grouped by column 0 and sorted by column 1.
+void tst_GridSummary::editsMatchFreshCalculation_data()
+{
+    QTest::addColumn<QVariantList>("edits");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("the minimum's row raised") << QVariantList({5, 1, 9, 5, 1, 0});
+    QTest::newRow("the maximum's row lowered") << QVariantList({3, 1, -4, 0, 1, 40});
+    QTest::newRow("a row moves past an equal text in other case") << QVariantList({5, 1, 9, 3, 1, 10});
+    QTest::newRow("a row moves within its group") << QVariantList({0, 1, 30, 5, 1, 0, 0, 1, 1});
+    QTest::newRow("a row changes its group") << QVariantList({2, 0, "x", 2, 1, 0, 4, 0, "x"});
+    QTest::newRow("a value that is no number comes and goes")
+        << QVariantList({2, 2, nan, 2, 4, nan, 2, 2, 1.5, 2, 4, 2});
+    QTest::newRow("an empty cell comes and goes")
+        << QVariantList({5, 3, QVariant(), 5, 2, QVariant(), 5, 3, "Z", 5, 2, 7});
+    QTest::newRow("a text among numbers") << QVariantList({1, 2, "abc", 3, 4, "9", 1, 1, "abc", 1, 1, 2, 1, 2, 3});
+    QTest::newRow("the only row of a value") << QVariantList({0, 3, "a", 0, 3, "zz", 0, 2, 100});
+}
+
+void tst_GridSummary::editsMatchFreshCalculation()
+{
+    QFETCH(QVariantList, edits);
+    // Columns: group, sort key, number, text (ties in other case), number.
+    VectorTableModel model(5);
+    model.appendRows({{"x", 5, 1.5, "b", 1}, {"x", 3, 2.0, "Apple", 2}, {"y", 4, 0.5, "apple", 3},
+        {"x", 8, 6.0, "Pear", 4}, {"y", 2, 3.0, "B", 5}, {"x", 1, 2.5, "pear", 6}});
+    GridModelController controller(nullptr);
+    controller.setModel(&model);
+    const QVector<SummaryCheck> footer = {{0, GridSummary::Count}, {1, GridSummary::Maximum}, {2, GridSummary::Sum},
+        {3, GridSummary::Minimum}, {4, GridSummary::Average}};
+    const QVector<SummaryCheck> groups
+        = {{1, GridSummary::Minimum}, {2, GridSummary::Average}, {3, GridSummary::Maximum}, {4, GridSummary::Sum}};
+    {
+        ControllerUpdateLocker update(&controller);
+        controller.setGroupColumn(0, -1, GridSortEntry::Ascending);
+        controller.setSortColumn(1, -1, GridSortEntry::Ascending);
+        for (const SummaryCheck &check : footer)
+            controller.summary()->setFooterSummary(check.column, Qt::DisplayRole, check.kind);
+        for (const SummaryCheck &check : groups)
+            controller.summary()->setGroupSummaryAll(check.column, Qt::DisplayRole, check.kind);
+    }
+    controller.reset();
+    QSignalSpy calculated(controller.summary(), &GridSummary::calculated);
+    QSignalSpy changed(&controller, &GridModelController::changed);
+    for (int i = 0; i + 2 < edits.size(); i += 3) {
+        const int row = edits.at(i).toInt();
+        const int column = edits.at(i + 1).toInt();
+        QVERIFY(model.setData(model.index(row, column), edits.at(i + 2)));
+        const QString problem = TavlonTest::summaryMismatch(controller, model, footer, {groups});
+        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("edit %1: %2").arg(i / 3).arg(problem)));
+        // One calculation and one change announced per edit, as a rebuild would.
+        QCOMPARE(calculated.count(), i / 3 + 1);
+        QCOMPARE(changed.count(), i / 3 + 1);
+    }
+}
+
+// Values far apart in size added and taken away many times: the sum stays
+// that of a fresh calculation.
+void tst_GridSummary::manyEditsDoNotDrift()
+{
+    QRandomGenerator random(99);
+    auto randomValue = [&]() {
+        return random.bounded(4) == 0 ? QVariant(1e12 + random.bounded(1000) * 0.1)
+                                      : QVariant(random.bounded(1000) * 0.001);
+    };
+    VectorTableModel model(2);
+    QVector<VectorTableModel::Row> rows;
+    for (int row = 0; row < 200; ++row)
+        rows.append({row, randomValue()});
+    model.appendRows(rows);
+    GridModelController controller(nullptr);
+    controller.setModel(&model);
+    controller.setSortColumn(1, -1, GridSortEntry::Descending);
+    controller.reset();
+    const QVector<SummaryCheck> footer = {{1, GridSummary::Sum}};
+    controller.summary()->setFooterSummary(1, Qt::DisplayRole, GridSummary::Sum);
+    for (int step = 0; step < 20000; ++step) {
+        model.setData(model.index(random.bounded(model.rowCount()), 1), randomValue());
+        if (step % 500 == 0 || step == 19999) {
+            const QString problem = TavlonTest::summaryMismatch(controller, model, footer, {});
+            QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(problem)));
+        }
+    }
+    // At the end only what the last values hold: all small values.
+    for (int row = 0; row < model.rowCount(); ++row)
+        model.setData(model.index(row, 1), 0.001 * row);
+    QCOMPARE(controller.summary()->footerText(1), QStringLiteral("SUM=19.9"));
 }
 
 TVL_TEST_MAIN(tst_GridSummary)
