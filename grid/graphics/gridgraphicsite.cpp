@@ -162,11 +162,12 @@ void GridGraphicSite::dragMoveTo(const QPoint &point, GridDragDropObject *dragOb
     // A drag may come from another site (a field-chooser page); the site running it is the one that can end it.
     GridGraphicPrimitive *source = dragObject->source();
     const QPointer<GridGraphicSite> owner = m_dragObject == dragObject || !source ? this : source->site();
+    const QPointer<GridDragDropObject> guard(dragObject);
     GridGraphicPrimitive *target = primitiveAt(point);
     if (target && !target->acceptDrop(target->contentPointFromSite(point), dragObject))
         target = nullptr;
     // acceptDrop may have ended the drag.
-    if (!owner || owner->m_dragObject != dragObject)
+    if (!guard || !owner || owner->m_dragObject != dragObject)
         return;
     dragObject->setTarget(target);
     dragObject->moveTo(point);

@@ -255,6 +255,12 @@ void GridTableColumnGraphic::startDragDrop()
     chooser->setCurrentPageFor(tableColumn());
 }
 
+bool GridTableColumnGraphic::acceptDrop(const QPoint &point, GridDragDropObject *dragObject)
+{
+    auto *drag = qobject_cast<GridTableDragColumnObject *>(dragObject);
+    return drag && drag->dragOverColumn(point, tableColumn());
+}
+
 GridDragDropObject *GridTableColumnGraphic::createDragDropObject(const QPoint &point)
 {
     GridTableColumnBase *column = nullptr;

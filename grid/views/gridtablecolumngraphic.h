@@ -47,6 +47,8 @@ public:
     void mouseOutEvent() override;
     bool checkDragStart(const QPoint &point) override;
     void startDragDrop() override;
+    // A column drag answers where it would drop over this section.
+    bool acceptDrop(const QPoint &point, GridDragDropObject *dragObject) override;
     GridDragDropObject *createDragDropObject(const QPoint &point) override;
 
     static constexpr int SizingZone = 4;

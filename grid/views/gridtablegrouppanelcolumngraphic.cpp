@@ -10,4 +10,12 @@ GridTableGroupPanelColumnGraphic::GridTableGroupPanelColumnGraphic(
 {
 }
 
+bool GridTableGroupPanelColumnGraphic::acceptDrop(const QPoint &point, GridDragDropObject *dragObject)
+{
+    GridGraphicPrimitive *panel = parent();
+    if (!panel)
+        return false;
+    return panel->acceptDrop(panel->contentPointFromSite(mapContentToSite(point)), dragObject);
+}
+
 } // namespace Tavlon

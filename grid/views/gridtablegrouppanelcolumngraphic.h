@@ -12,6 +12,9 @@ class TVL_EXPORT GridTableGroupPanelColumnGraphic : public GridColumnElementGrap
 {
 public:
     GridTableGroupPanelColumnGraphic(GridTableGroupPanelGraphic *panel, GridColumnBase *column);
+
+    // A drop on a box counts as a drop on the panel at that place.
+    bool acceptDrop(const QPoint &point, GridDragDropObject *dragObject) override;
 };
 
 } // namespace Tavlon

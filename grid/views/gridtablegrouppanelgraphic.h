@@ -23,6 +23,12 @@ public:
     // Appends a box made with this panel as parent.
     void addColumnGraphic(GridColumnElementGraphic *box);
 
+    // The base panel, then the connector lines between the boxes.
+    void paintEvent(QPainter *painter) override;
+    // Only a column drag of a column the view lets group; the drag object
+    // finds the place and shows the arrows.
+    bool acceptDrop(const QPoint &point, GridDragDropObject *dragObject) override;
+
 private:
     GridTableHeaderGraphic *m_header; // not owned; the parent
 };

@@ -256,6 +256,16 @@ GridTableView::GridTableView(GridTableViewPrivate &dd, Grid *grid)
 
 GridTableView::~GridTableView()
 {
+    // A running drag holds the view and its columns: end it while both live.
+    // It may have started on a field-chooser page.
+    QList<GridGraphicSite *> sites;
+    if (fieldChooserWindow())
+        sites = fieldChooserWindow()->findChildren<GridGraphicSite *>();
+    sites.prepend(grid());
+    for (GridGraphicSite *site : qAsConst(sites)) {
+        if (site && site->dragDropObject())
+            site->stopDragDrop();
+    }
     GridViewUpdateLocker update(this);
     cancelEditing();
     removeColumns();

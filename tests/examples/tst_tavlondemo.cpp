@@ -25,7 +25,9 @@
 #include "gridtableview_p.h"
 #include "gridtablecellgraphic.h"
 #include "gridtablecolumngraphic.h"
+#include "gridtablegrouppanelgraphic.h"
 #include "gridtablegrouprowgraphic.h"
+#include "gridtableheadergraphic.h"
 #include "gridtablevirtualrow.h"
 #include "gridvirtualtableengine.h"
 #include "modelgroup.h"
@@ -84,6 +86,7 @@ private slots:
     void branchButtonCollapsesAndExpandsAGroup();
     void listAndLookupCellsWriteThePickedEntry();
     void priceFromTheHeaderMenuAndBackFromTheQuickPopup();
+    void columnsDraggedThroughHeaderPanelAndFieldChooser();
 
 private:
     GridTableView *view() const { return m_window->grid()->view<GridTableView>(); }
@@ -99,6 +102,28 @@ private:
     void click(const GridGraphicPrimitive *primitive)
     {
         QTest::mouseClick(m_window->grid(), Qt::LeftButton, Qt::NoModifier, centerOf(primitive));
+    }
+    // Moves the real cursor with the events: the column drag reads it.
+    static void mouseAt(QWidget *site, QEvent::Type type, const QPoint &global)
+    {
+        QCursor::setPos(global);
+        const QPoint local = site->mapFromGlobal(global);
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, local, local, global, button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(site, &event);
+    }
+    // Presses on the primitive of the site and drags it to the global point, without releasing.
+    static void dragTo(QWidget *site, const GridGraphicPrimitive *primitive, const QPoint &global)
+    {
+        const QPoint start = site->mapToGlobal(centerOf(primitive));
+        mouseAt(site, QEvent::MouseButtonPress, start);
+        mouseAt(site, QEvent::MouseMove, start + QPoint(QApplication::startDragDistance() + 1, 0));
+        mouseAt(site, QEvent::MouseMove, global);
+    }
+    static QPoint leftQuarterOf(const GridGraphicPrimitive *primitive)
+    {
+        return primitive->mapToGlobal(QPoint(primitive->width() / 4, primitive->height() / 2));
     }
     void key(Qt::Key key) { QTest::keyClick(m_window->grid(), key); }
     void type(const QString &text) { QTest::keyClicks(m_window->grid(), text); }
@@ -644,6 +669,81 @@ void tst_TavlonDemo::priceFromTheHeaderMenuAndBackFromTheQuickPopup()
     QCOMPARE(shown->geometry().left(), before->geometry().right() + 1);
     QCOMPARE(after->geometry().left(), shown->geometry().right() + 1);
     QCOMPARE(price->sortOrder(), int(GridSortEntry::Ascending));
+}
+
+void tst_TavlonDemo::columnsDraggedThroughHeaderPanelAndFieldChooser()
+{
+    GridTableView *view = this->view();
+    Grid *grid = m_window->grid();
+    GridTableColumn *product = column(ProductModel::Product);
+    GridTableColumn *price = column(ProductModel::Price);
+    GridTableColumn *inStock = column(ProductModel::InStock);
+    GridTableColumn *quantity = column(ProductModel::Quantity);
+    QCOMPARE(view->groupColumnCount(), 1);
+
+    // Product onto the right half of Price: it takes Price's place, Price moves up one.
+    const int priceIndex = price->visualIndex();
+    QVERIFY(product->visualIndex() < priceIndex);
+    GridGraphicPrimitive *priceSection = price->columnGraphic();
+    dragTo(grid, product->columnGraphic(),
+        priceSection->mapToGlobal(QPoint(priceSection->width() * 3 / 4, priceSection->height() / 2)));
+    QCOMPARE(product->visualIndex(), 1);
+    mouseAt(grid, QEvent::MouseButtonRelease, QCursor::pos());
+    QCOMPARE(product->visualIndex(), priceIndex);
+    QCOMPARE(price->visualIndex(), priceIndex - 1);
+    QCOMPARE(view->nextVisibleColumn(price), product);
+
+    // In Stock onto the group panel after Category: a second group level.
+    GridTableGroupPanelGraphic *panel = view->tableHeaderGraphic()->groupPanel();
+    GridColumnElementGraphic *categoryBox = panel->columnGraphicAt(0);
+    QVERIFY(categoryBox);
+    dragTo(grid, inStock->columnGraphic(),
+        categoryBox->mapToGlobal(QPoint(categoryBox->width() + 30, categoryBox->height() / 2)));
+    QCOMPARE(view->groupColumnCount(), 1);
+    mouseAt(grid, QEvent::MouseButtonRelease, QCursor::pos());
+    QCOMPARE(view->groupColumnCount(), 2);
+    QCOMPARE(view->groupColumn(0), column(ProductModel::Category));
+    QCOMPARE(view->groupColumn(1), inStock);
+    QCOMPARE(view->controller()->groupColumnCount(), 2);
+    QCOMPARE(panel->columnGraphics().size(), 2);
+    // Hidden while grouped, as the example's options say.
+    QVERIFY(!inStock->isVisible());
+
+    // Its box back onto the header, before Price: ungrouped and shown there.
+    GridColumnElementGraphic *inStockBox = panel->columnGraphicAt(1);
+    QCOMPARE(inStockBox->column(), inStock);
+    dragTo(grid, inStockBox, leftQuarterOf(price->columnGraphic()));
+    QCOMPARE(view->groupColumnCount(), 2);
+    mouseAt(grid, QEvent::MouseButtonRelease, QCursor::pos());
+    QCOMPARE(view->groupColumnCount(), 1);
+    QCOMPARE(inStock->groupIndex(), -1);
+    QVERIFY(inStock->isVisible());
+    QCOMPARE(view->nextVisibleColumn(inStock), price);
+
+    // Quantity out of the grid: hidden on the release.
+    dragTo(grid, quantity->columnGraphic(), m_window->mapToGlobal(QPoint(-60, 40)));
+    QVERIFY(quantity->isVisible());
+    mouseAt(grid, QEvent::MouseButtonRelease, QCursor::pos());
+    QVERIFY(!quantity->isVisible());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+    // And back from the field chooser, before Price.
+    view->showFieldChooser();
+    auto *page = qobject_cast<GridColumnChooseWidget *>(view->fieldChooserWindow()->tabWidget()->currentWidget());
+    QVERIFY(page);
+    GridColumnElementGraphic *box = nullptr;
+    for (GridColumnElementGraphic *item : page->items()) {
+        if (item->column() == quantity)
+            box = item;
+    }
+    QVERIFY(box);
+    dragTo(page, box, leftQuarterOf(price->columnGraphic()));
+    QVERIFY(!quantity->isVisible());
+    mouseAt(page, QEvent::MouseButtonRelease, QCursor::pos());
+    QVERIFY(quantity->isVisible());
+    QCOMPARE(view->nextVisibleColumn(quantity), price);
+    QVERIFY(!page->dragHighlight());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
 TVL_TEST_MAIN(tst_TavlonDemo)

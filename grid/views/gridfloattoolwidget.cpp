@@ -1,0 +1,10 @@
+#include "gridfloattoolwidget.h"
+
+namespace Tavlon {
+
+GridFloatToolWidget::GridFloatToolWidget()
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint)
+{
+}
+
+} // namespace Tavlon
