@@ -65,7 +65,8 @@ void tst_TableComboBoxX11::popupGridShowsHoversAndCloses()
     Grid *grid = box->grid();
     QCOMPARE(grid->window(), popup);
     QVERIFY(grid->isVisible());
-    QCOMPARE(popup->frameGeometry().topLeft(), window.mapToGlobal(QPoint(10, 10 + box->height())));
+    // The X server places the window on its own time.
+    QTRY_COMPARE(popup->frameGeometry().topLeft(), window.mapToGlobal(QPoint(10, 10 + box->height())));
 
     // The grid paints its rows: more than one colour in its picture.
     const QImage picture = grid->grab().toImage();
@@ -159,9 +160,10 @@ void tst_TableComboBoxX11::lookupCellCommitsTheHoveredKey()
         if (focused && focused->modelRow() == 2)
             break;
         QTest::mouseMove(popupGrid, QPoint(popupGrid->width() / 2, y));
-        QApplication::processEvents();
+        // The pointer's motion comes back from the X server: give it time to arrive.
+        QTest::qWait(20);
     }
-    QCOMPARE(customers.index(popupView->controller()->focusedRow()->modelRow(), 0).data(), QVariant(103));
+    QTRY_COMPARE(customers.index(popupView->controller()->focusedRow()->modelRow(), 0).data(), QVariant(103));
 
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(480, 410));
     QTRY_VERIFY(!popup->isVisible());
