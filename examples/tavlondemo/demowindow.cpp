@@ -66,7 +66,7 @@ void DemoWindow::setUpColumns()
 {
     GridTableView *view = m_grid->view<GridTableView>();
     // The first column also carries the group indent.
-    const int widths[ProductModel::ColumnCount] = {90, 160, 100, 140, 70, 60, 100, 90, 100, 60, 130, 150, 150};
+    const int widths[ProductModel::ColumnCount] = {80, 150, 90, 120, 90, 60, 110, 90, 95, 80, 170, 120, 100};
     for (int i = 0; i < view->columnCount(); ++i) {
         auto *column = qobject_cast<GridTableColumn *>(view->column(i));
         column->setWidth(widths[i]);
@@ -109,15 +109,17 @@ void DemoWindow::setUpColumns()
     // Most expensive first.
     price->setSortOrder(GridSortEntry::Descending);
 
-    // The total value and the number of products under the rows, and each group's total.
+    // The number of products, their average price and the largest stock under
+    // the rows, and each category's units in stock.
     view->options()->setFooterVisible(true);
     view->options()->setGroupFootersVisible(true);
     GridSummary *summary = view->controller()->summary();
-    // Calculated once, for the three.
+    // Calculated once, for all four.
     GridUpdateGuard<GridSummary, &GridSummary::beginUpdate, &GridSummary::endUpdate> update(summary);
-    summary->setFooterSummary(ProductModel::Price, Qt::DisplayRole, GridSummary::Sum);
     summary->setFooterSummary(ProductModel::Product, Qt::DisplayRole, GridSummary::Count);
-    summary->setGroupSummaryAll(ProductModel::Price, Qt::DisplayRole, GridSummary::Sum);
+    summary->setFooterSummary(ProductModel::Price, Qt::DisplayRole, GridSummary::Average);
+    summary->setFooterSummary(ProductModel::Quantity, Qt::DisplayRole, GridSummary::Maximum);
+    summary->setGroupSummaryAll(ProductModel::Quantity, Qt::DisplayRole, GridSummary::Sum);
     // Products by category; the first category opens, the others show their group rows.
     qobject_cast<GridTableColumn *>(view->column(ProductModel::Category))->setGroupIndex(0);
     if (GridModelRow *first = view->controller()->row(0))

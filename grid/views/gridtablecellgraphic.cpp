@@ -154,7 +154,10 @@ void GridTableCellGraphic::initStyleOption(GridCellStyleOption *option)
         state |= QStyle::State_Active;
     if (m_row->isAlternate() && !newRow)
         state |= QStyle::State_On;
-    if (m_editor && m_editor->repository() && m_editor->repository()->isEnabled())
+    // The column's repository, which makes the editor: the state must not
+    // depend on whether the editor exists yet when the option is taken.
+    const GridEditorRepository *repository = m_editor ? m_editor->repository() : m_column->editorRepository();
+    if (repository && repository->isEnabled())
         state |= QStyle::State_Enabled;
     GridModelRow *row = m_row->modelRow();
     // The blank new-item row holds no focus of its own until a row is added in it.

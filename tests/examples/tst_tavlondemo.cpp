@@ -425,15 +425,15 @@ void tst_TavlonDemo::notesMakeTheirRowsTallerAndEditInATextEdit()
     QCOMPARE(edit->toPlainText(), value(modelRowAt(threeLines), ProductModel::Notes).toString());
 }
 
-// A right click on the price total with real mouse events, "Average" chosen
-// in the menu: the footer shows the average, on the screen too.
+// A right click on the largest quantity with real mouse events, "Average"
+// chosen in the menu: the footer shows the average, on the screen too.
 void tst_TavlonDemo::averageFromTheFooterMenu()
 {
     GridTableSummaryCellGraphic *cell
-        = view()->tableFooterGraphic()->summaryGraphic()->cell(column(ProductModel::Price));
+        = view()->tableFooterGraphic()->summaryGraphic()->cell(column(ProductModel::Quantity));
     QVERIFY(cell);
     QVERIFY(cell->isVisible());
-    QVERIFY2(cell->text().startsWith(QLatin1String("SUM=")), qPrintable(cell->text()));
+    QVERIFY2(cell->text().startsWith(QLatin1String("MAX=")), qPrintable(cell->text()));
     const QRect shown(cell->mapPointToSite(QPoint(0, 0)), cell->geometry().size());
     QVERIFY(QRect(QPoint(0, 0), m_window->grid()->size()).contains(shown));
     const QImage before = shownGrid().copy(shown);
@@ -467,7 +467,7 @@ void tst_TavlonDemo::averageFromTheFooterMenu()
     GridSummary *summary = view()->controller()->summary();
     int kind = -1;
     for (int i = 0; i < summary->footerDefinitionCount(); ++i) {
-        if (summary->footerDefinition(i).column() == ProductModel::Price)
+        if (summary->footerDefinition(i).column() == ProductModel::Quantity)
             kind = summary->footerDefinition(i).kind();
     }
     QCOMPARE(kind, int(GridSummary::Average));
