@@ -90,6 +90,7 @@ GridViewBase::GridViewBase(GridViewBasePrivate &dd, Grid *grid)
 GridViewBase::~GridViewBase()
 {
     Q_D(GridViewBase);
+    delete d->fieldChooser.data();
     d->controller->setModel(nullptr, QModelIndex());
     delete d->options;
     d->options = nullptr;

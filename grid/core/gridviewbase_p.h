@@ -6,6 +6,7 @@
 #include "tvlexport.h"
 
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QVector>
@@ -56,7 +57,8 @@ public:
     int deferredWork = 0;
     Grid *grid = nullptr; // not owned; the parent
     GridModelController *controller = nullptr; // owned
-    GridFieldChooserWindow *fieldChooser = nullptr; // a child widget of the grid
+    // A child widget of the grid, deleted with the view: its boxes hold the view's columns.
+    QPointer<GridFieldChooserWindow> fieldChooser;
     GridViewOptions *options = nullptr; // owned
     GridViewGraphic *viewGraphic = nullptr; // owned; the grid's root primitive
     GridHeaderPanelGraphic *headerGraphic = nullptr; // child of the root graphic

@@ -56,6 +56,7 @@ private slots:
     void hiddenColumnsAreListedInVisualOrder();
     void clearPagesThenAddProviderRebuildsThePage();
     void dragFromAPageFindsItsTargetInTheGrid();
+    void aViewTakesItsWindowWithIt();
 };
 
 void tst_GridTableFieldChooser::oneColumnsPageShowsTheHintWhileEmpty()
@@ -182,4 +183,24 @@ void tst_GridTableFieldChooser::dragFromAPageFindsItsTargetInTheGrid()
 }
 
 TVL_TEST_MAIN(tst_GridTableFieldChooser)
+// The window's boxes point at the view's columns: a view that goes (another
+// view type) takes the window with it, and the next view makes its own.
+void tst_GridTableFieldChooser::aViewTakesItsWindowWithIt()
+{
+    TableFixture f(5, 3);
+    f.view->setColumnVisible(f.view->column(1), false);
+    f.view->showFieldChooser();
+    QPointer<GridFieldChooserWindow> window = f.view->fieldChooserWindow();
+    QVERIFY(window && window->isVisible());
+    QVERIFY(!window->findChildren<GridColumnChooseWidget *>().isEmpty());
+
+    f.grid.setViewType(Grid::UndefinedView);
+    QVERIFY(window.isNull());
+    f.grid.setViewType(Grid::TableView);
+    auto *view = f.grid.view<GridTableView>();
+    QVERIFY(view->fieldChooserWindow());
+    QVERIFY(!view->fieldChooserWindow()->isVisible());
+    f.view = view;
+}
+
 #include "tst_gridtablefieldchooser.moc"
