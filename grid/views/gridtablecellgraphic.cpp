@@ -14,6 +14,7 @@
 #include "gridtablecolumn.h"
 #include "gridtabledatarowgraphic.h"
 #include "gridtablequickrowbuttongraphic.h"
+#include "gridtableselectionobject.h"
 #include "gridtableview.h"
 #include "gridtableview_p.h"
 #include "gridtableviewgraphic.h"
@@ -353,6 +354,7 @@ void GridTableCellGraphic::closeAllUpdates()
 
 void GridTableCellGraphic::mousePressEvent(const QPoint &point, QMouseEvent *event)
 {
+    m_pressedRow = -1;
     if (!widget() && m_editor)
         m_editor->mousePressEvent(point);
     GridModelController *controller = m_view->controller();
@@ -485,5 +487,17 @@ void GridTableCellGraphic::windowBlocked(QEvent *)
 }
 
 void GridTableCellGraphic::windowUnblocked(QEvent *) { }
+
+bool GridTableCellGraphic::checkDragStart(const QPoint &)
+{
+    return m_pressedRow != -1 && m_view->controller()->row(m_pressedRow)
+        && GridTableSelectionObject::canStart(m_view);
+}
+
+GridDragDropObject *GridTableCellGraphic::createDragDropObject(const QPoint &point)
+{
+    // The pressed row, not the slot's: the press may have scrolled and bound the slot anew.
+    return new GridTableSelectionObject(m_view, m_view->controller()->row(m_pressedRow), columnIndex(), point);
+}
 
 } // namespace Tavlon

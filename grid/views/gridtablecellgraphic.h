@@ -71,6 +71,9 @@ public:
     void keyPressEvent(QKeyEvent *event) override;
     void windowBlocked(QEvent *event) override;
     void windowUnblocked(QEvent *event) override;
+    // A selection drag, in the multiple selection modes while nothing is edited or added.
+    bool checkDragStart(const QPoint &point) override;
+    GridDragDropObject *createDragDropObject(const QPoint &point) override;
 
     // Applies the grid-line borders of the options.
     void applyBorders();

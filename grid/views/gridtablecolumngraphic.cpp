@@ -89,7 +89,9 @@ bool GridTableColumnGraphic::sizingHitTest(const QPoint &point, GridTableColumnB
     const int h = height();
     const int x = point.x();
     const int y = point.y();
-    if (h - SizingZone < y && y <= h && view->isColumnRowResizable(own)) {
+    // The row-span drag divides by the span and by the band row height, so neither may be below 1.
+    const int span = view->columnRowSpan(own);
+    if (h - SizingZone < y && y <= h && view->isColumnRowResizable(own) && span >= 1 && h / span >= 1) {
         *column = own;
         *kind = RowSpanSizing;
         return true;

@@ -7,6 +7,7 @@
 #include "gridmodelcontroller.h"
 #include "gridmodelrow.h"
 #include "gridtablerowdecoration_p.h"
+#include "gridtableselectionobject.h"
 #include "gridtableview.h"
 #include "gridtableviewoptions.h"
 #include "gridtablevirtualrow.h"
@@ -192,12 +193,25 @@ void GridTableGroupRowGraphic::paintBorder(QPainter *) { }
 
 void GridTableGroupRowGraphic::mousePressEvent(const QPoint &, QMouseEvent *event)
 {
+    m_pressedRow = -1;
     // The row may now stand for another view row: nothing is done on its behalf until it is bound again.
     if (isStale() || !m_row->hasModelRow())
         return;
+    m_pressedRow = m_row->viewIndex();
     if (site()->dragState() == GridGraphicSite::Dragging || event->button() != Qt::LeftButton || isDoubleClicked())
         return;
     m_row->view()->setFocusedRow(m_row->viewIndex(), event->modifiers(), GridEditorRepository::NoTrigger);
+}
+
+bool GridTableGroupRowGraphic::checkDragStart(const QPoint &)
+{
+    GridModelRow *row = m_row->view()->controller()->row(m_pressedRow);
+    return row && row->isGroupRow() && GridTableSelectionObject::canStart(m_row->view());
+}
+
+GridDragDropObject *GridTableGroupRowGraphic::createDragDropObject(const QPoint &point)
+{
+    return new GridTableSelectionObject(m_row->view(), m_row->view()->controller()->row(m_pressedRow), -1, point);
 }
 
 void GridTableGroupRowGraphic::mouseDoubleClickEvent(const QPoint &, QMouseEvent *event)

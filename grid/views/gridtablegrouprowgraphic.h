@@ -46,6 +46,9 @@ public:
     void mouseMoveEvent(const QPoint &point, QMouseEvent *event) override;
     void mouseOverEvent(const QPoint &point) override;
     void mouseOutEvent() override;
+    // A selection drag of whole rows, in the multiple selection modes while nothing is edited or added.
+    bool checkDragStart(const QPoint &point) override;
+    GridDragDropObject *createDragDropObject(const QPoint &point) override;
 
 private:
     QString readGroupText() const;
@@ -59,6 +62,8 @@ private:
     bool m_expanded = false;
     bool m_selected = false;
     bool m_focused = false;
+    // The view row under the last press; the press's focus change may bind this slot to another row.
+    int m_pressedRow = -1;
 };
 
 // The expand button in the first 20 pixels of a group row.

@@ -219,6 +219,31 @@ void GridTableSelection::selectRange(int rowA, int rowB, int columnA, int column
     }
 }
 
+void GridTableSelection::selectColumns(int rowA, int rowB, const QList<int> &columns)
+{
+    Q_Q(GridTableView);
+    if (!q->options()->isMultiSelection()) {
+        const int column = columns.isEmpty() ? -1 : columns.first();
+        selectRange(rowA, rowA, column, column, Qt::NoModifier);
+        return;
+    }
+    GridModelController *controller = q->controller();
+    GridModelRow *first = controller->row(std::min(rowA, rowB));
+    GridModelRow *last = controller->row(std::max(rowA, rowB));
+    SelectionUpdateLocker lock(controller);
+    controller->clearSelection();
+    if (!first || !last)
+        return;
+    QList<GridSelectionRange> ranges;
+    if (q->options()->selectionMode() == GridTableViewOptions::MultiCellSelection) {
+        for (int column : columns)
+            ranges.append(GridSelectionRange(controller, first->cell(column), last->cell(column)));
+    }
+    if (ranges.isEmpty())
+        ranges.append(GridSelectionRange(controller, first->cell(-1), last->cell(-1)));
+    controller->setPendingSelection(ranges);
+}
+
 void GridTableSelection::selectAll()
 {
     Q_Q(GridTableView);

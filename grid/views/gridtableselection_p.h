@@ -6,6 +6,7 @@
 
 #include "tvlexport.h"
 
+#include <QList>
 #include <QPersistentModelIndex>
 
 #include <memory>
@@ -25,6 +26,9 @@ public:
     bool setFocusedCell(int rowIndex, int columnIndex, Qt::KeyboardModifiers modifiers, int trigger);
     bool setFocusedRow(int rowIndex, Qt::KeyboardModifiers modifiers, int trigger);
     void selectRange(int rowA, int rowB, int columnA, int columnB, Qt::KeyboardModifiers modifiers);
+    // As selectRange without modifiers, for exactly these columns (creation-order
+    // indexes), which need not be neighbours; whole rows when none is given.
+    void selectColumns(int rowA, int rowB, const QList<int> &columns);
     void selectAll();
     void selectRows(int rowA, int rowB, Qt::KeyboardModifiers modifiers);
     void selectRow(int row, Qt::KeyboardModifiers modifiers);

@@ -26,6 +26,7 @@
 #include "gridtablecellgraphic.h"
 #include "gridtablecolumngraphic.h"
 #include "gridtablegrouppanelgraphic.h"
+#include "gridtablecolumnsizingobject.h"
 #include "gridtablegrouprowgraphic.h"
 #include "gridtableheadergraphic.h"
 #include "gridtablevirtualrow.h"
@@ -87,6 +88,7 @@ private slots:
     void listAndLookupCellsWriteThePickedEntry();
     void priceFromTheHeaderMenuAndBackFromTheQuickPopup();
     void columnsDraggedThroughHeaderPanelAndFieldChooser();
+    void sizeAColumnByItsEdge();
 
 private:
     GridTableView *view() const { return m_window->grid()->view<GridTableView>(); }
@@ -126,6 +128,20 @@ private:
         return primitive->mapToGlobal(QPoint(primitive->width() / 4, primitive->height() / 2));
     }
     void key(Qt::Key key) { QTest::keyClick(m_window->grid(), key); }
+    // The real cursor and the mouse event together: the drags read the global cursor.
+    void pointer(QEvent::Type type, const QPoint &gridPoint)
+    {
+        QCursor::setPos(m_window->grid()->mapToGlobal(gridPoint));
+        if (type == QEvent::MouseMove) {
+            // Sent at once: the window system's own move for the warped cursor comes later, if at all.
+            QMouseEvent move(QEvent::MouseMove, gridPoint, gridPoint, m_window->grid()->mapToGlobal(gridPoint),
+                Qt::NoButton, QApplication::mouseButtons(), Qt::NoModifier);
+            QApplication::sendEvent(m_window->grid(), &move);
+        } else if (type == QEvent::MouseButtonPress)
+            QTest::mousePress(m_window->grid(), Qt::LeftButton, Qt::NoModifier, gridPoint);
+        else
+            QTest::mouseRelease(m_window->grid(), Qt::LeftButton, Qt::NoModifier, gridPoint);
+    }
     void type(const QString &text) { QTest::keyClicks(m_window->grid(), text); }
     GridTableViewGraphic *root() const { return view()->tableViewGraphic(); }
     // Sets the vertical scroll value and runs the deferred relayout and the paint at once.
@@ -744,6 +760,40 @@ void tst_TavlonDemo::columnsDraggedThroughHeaderPanelAndFieldChooser()
     QCOMPARE(view->nextVisibleColumn(quantity), price);
     QVERIFY(!page->dragHighlight());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+// The product column's right edge dragged with the real mouse: a dotted line
+// follows during the drag, the width changes once, on the release.
+void tst_TavlonDemo::sizeAColumnByItsEdge()
+{
+    Grid *grid = m_window->grid();
+    GridTableColumn *product = column(ProductModel::Product);
+    GridTableColumnGraphic *section = product->headerGraphic();
+    QVERIFY(section);
+    const int width = section->width();
+    GridTableColumnBase *next = view()->nextVisibleColumn(product);
+    QVERIFY(next && next->headerGraphic());
+    const int nextLeft = next->headerGraphic()->geometry().left();
+    const QPoint edge = section->mapPointToSite(QPoint(width - 2, section->height() / 2));
+
+    pointer(QEvent::MouseMove, edge);
+    pointer(QEvent::MouseButtonPress, edge);
+    QVERIFY(dynamic_cast<GridTableColumnSizingObject *>(grid->dragDropObject()));
+    pointer(QEvent::MouseMove, edge + QPoint(20, 0));
+    pointer(QEvent::MouseMove, edge + QPoint(40, 3));
+    QCOMPARE(product->width(), width);
+    QCOMPARE(next->headerGraphic()->geometry().left(), nextLeft);
+    QCOMPARE(static_cast<GridTableColumnSizingObject *>(grid->dragDropObject())->widthChange(), 40);
+    grid->grab();
+    QCOMPARE(static_cast<GridTableColumnSizingObject *>(grid->dragDropObject())->lineRect().left(),
+        section->mapPointToSite(QPoint(width - 1 + 40, 0)).x());
+    pointer(QEvent::MouseButtonRelease, edge + QPoint(40, 3));
+    QVERIFY(!grid->dragDropObject());
+    QCOMPARE(product->width(), width + 40);
+    QCOMPARE(product->headerGraphic()->width(), width + 40);
+    QCOMPARE(next->headerGraphic()->geometry().left(), nextLeft + 40);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(cell(1, ProductModel::Product)->width(), width + 40);
 }
 
 TVL_TEST_MAIN(tst_TavlonDemo)

@@ -622,11 +622,17 @@ void tst_GridTableColumnDrag::viewDeletedDuringADragEndsIt()
     drag.begin(TableFixture::centerOf(start));
     QVERIFY(drag.object());
     drag.moveTo(f.grid.mapToGlobal(sitePointAt(f.column(3)->columnGraphic(), 0.25)));
-    // The drag holds the view and its column; it ends before they go.
+    // The drag holds the view and its column; it ends before they go, and a
+    // field-chooser page goes with the view.
+    const QPointer<QWidget> siteGuard(site);
     f.grid.setViewType(Grid::UndefinedView);
-    auto *graphicSite = static_cast<GridGraphicSite *>(site);
-    QCOMPARE(graphicSite->dragDropObject(), nullptr);
-    QCOMPARE(graphicSite->dragState(), int(GridGraphicSite::NoDrag));
+    if (fromFieldChooser) {
+        QVERIFY(siteGuard.isNull());
+    } else {
+        auto *graphicSite = static_cast<GridGraphicSite *>(site);
+        QCOMPARE(graphicSite->dragDropObject(), nullptr);
+        QCOMPARE(graphicSite->dragState(), int(GridGraphicSite::NoDrag));
+    }
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     // The grid takes the rest of the gesture without a view.
     if (!fromFieldChooser) {

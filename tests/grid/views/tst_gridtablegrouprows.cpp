@@ -9,8 +9,10 @@
 #include "grideditorrepository.h"
 #include "gridgraphicsite.h"
 #include "gridsectionpainting.h"
+#include "gridselectionrange.h"
 #include "gridsortentry.h"
 #include "gridtablegrouprowgraphic.h"
+#include "gridtableselectionobject.h"
 #include "imagetools.h"
 #include "modalguard.h"
 #include "modelgroup.h"
@@ -186,7 +188,7 @@ private slots:
     void ignoredPresses_data();
     void ignoredPresses();
     void focusFollowsMouseOverGroupRows();
-    void groupRowStartsNoSelectionDrag();
+    void groupRowStartsASelectionDrag();
     void hoverRepaints_data();
     void hoverRepaints();
 
@@ -744,8 +746,11 @@ void tst_GridTableGroupRows::hoverRepaints()
     QCOMPARE(recorder.painted.intersects(siteRect(target)), repainted);
 }
 
-// Selecting by dragging from a group row needs the selection object, which the view has not yet.
-void tst_GridTableGroupRows::groupRowStartsNoSelectionDrag()
+// A press on a group row in a multiple mode focuses it and may start a
+// selection drag; the drag's release is no click. The selection ends at a
+// data row, and with every group collapsed none is laid out: the press's
+// selection of the group row stays.
+void tst_GridTableGroupRows::groupRowStartsASelectionDrag()
 {
     GroupFixture f;
     f.options()->setSelectionMode(GridTableViewOptions::MultiRowSelection);
@@ -753,12 +758,19 @@ void tst_GridTableGroupRows::groupRowStartsNoSelectionDrag()
     const QPoint point = GroupFixture::besideButton(f.groupRow(1));
     f.mouse(QEvent::MouseButtonPress, point);
     QCOMPARE(f.view->focusedRowIndex(), 1);
-    QCOMPARE(f.grid.dragDropObject(), nullptr);
+    QVERIFY(dynamic_cast<GridTableSelectionObject *>(f.grid.dragDropObject()));
+    QCOMPARE(f.grid.dragState(), int(GridGraphicSite::DragPending));
+    const QPoint to = GroupFixture::besideButton(f.groupRow(2));
+    f.mouse(QEvent::MouseMove, to);
+    QCOMPARE(f.grid.dragState(), int(GridGraphicSite::Dragging));
+    f.mouse(QEvent::MouseButtonRelease, to);
     QCOMPARE(f.grid.dragState(), int(GridGraphicSite::NoDrag));
-    f.mouse(QEvent::MouseMove, GroupFixture::besideButton(f.groupRow(2)));
-    QCOMPARE(f.grid.dragState(), int(GridGraphicSite::NoDrag));
-    f.mouse(QEvent::MouseButtonRelease, GroupFixture::besideButton(f.groupRow(2)));
     QCOMPARE(f.view->focusedRowIndex(), 1);
+    const QList<GridSelectionRange> &ranges = f.controller()->pendingSelection();
+    QCOMPARE(ranges.size(), 1);
+    QCOMPARE(ranges.first().startRowIndex(), 1);
+    QCOMPARE(ranges.first().endRowIndex(), 1);
+    QCOMPARE(ranges.first().start().column(), -1);
 }
 
 void tst_GridTableGroupRows::staleRowsPaintAndIgnoreTheMouse_data()
