@@ -3,6 +3,9 @@
 #include "productmodel.h"
 
 #include "TavlonGrid.h"
+#include "gridbandedtablecolumn.h"
+#include "gridbandedtableview.h"
+#include "gridtableband.h"
 #include "grideditorchoice.h"
 #include "gridmodelrow.h"
 #include "gridnumericeditorrepository.h"
@@ -22,11 +25,15 @@ DemoWindow::DemoWindow(QWidget *parent)
     : QMainWindow(parent)
     , m_model(new ProductModel(5000, this))
     , m_grid(nullptr)
+    , m_bandedAction(nullptr)
 {
     setWindowTitle(tr("Tavlon Grid Demo"));
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
     file->addAction(tr("&Quit"), qApp, &QApplication::quit, QKeySequence::Quit);
+    QMenu *viewMenu = menuBar()->addMenu(tr("&View"));
+    m_bandedAction = viewMenu->addAction(tr("&Banded Columns"), this, [this](bool on) { setBanded(on); });
+    m_bandedAction->setCheckable(true);
     QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->addAction(tr("&About Tavlon Grid"), this, &DemoWindow::showAbout);
 
@@ -36,14 +43,7 @@ DemoWindow::DemoWindow(QWidget *parent)
     setCentralWidget(central);
     m_grid = new Grid(central);
     m_grid->setViewType(Grid::TableView);
-    GridTableView *view = m_grid->view<GridTableView>();
-    view->setModel(m_model);
-    // Down on the last row adds a product at the bottom.
-    view->options()->setNewRowPlace(GridTableViewOptions::NewRowAtBottom);
-    setUpColumns();
-    connect(view, &GridTableView::focusRowChanged, this, &DemoWindow::showFocusedRow);
-    // Sorting and editing move the focused product without a focus change.
-    connect(view->controller(), &GridModelController::changed, this, &DemoWindow::showFocusedRow);
+    setUpView();
 
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -62,14 +62,86 @@ DemoWindow::~DemoWindow()
     disconnect(view->controller(), nullptr, this, nullptr);
 }
 
+void DemoWindow::setBanded(bool banded)
+{
+    if (banded == isBanded())
+        return;
+    GridTableView *old = m_grid->view<GridTableView>();
+    disconnect(old, nullptr, this, nullptr);
+    disconnect(old->controller(), nullptr, this, nullptr);
+    m_grid->setViewType(banded ? Grid::BandedTableView : Grid::TableView);
+    setUpView();
+    m_bandedAction->setChecked(banded);
+}
+
+bool DemoWindow::isBanded() const
+{
+    return m_grid->viewType() == Grid::BandedTableView;
+}
+
+void DemoWindow::setUpView()
+{
+    GridTableView *view = m_grid->view<GridTableView>();
+    view->setModel(m_model);
+    // Down on the last row adds a product at the bottom.
+    view->options()->setNewRowPlace(GridTableViewOptions::NewRowAtBottom);
+    // Bands first: in a banded view a column's width also sizes its bands.
+    if (isBanded())
+        setUpBands();
+    setUpColumns();
+    connect(view, &GridTableView::focusRowChanged, this, &DemoWindow::showFocusedRow);
+    // Sorting and editing move the focused product without a focus change.
+    connect(view->controller(), &GridModelController::changed, this, &DemoWindow::showFocusedRow);
+}
+
+void DemoWindow::setUpBands()
+{
+    auto *view = m_grid->view<GridBandedTableView>();
+    GridViewUpdateLocker update(view);
+    // The model made one band for all columns; the tree replaces it.
+    view->removeBand(0);
+    struct Leaf
+    {
+        const char *caption;
+        int parent;
+        QVector<int> columns;
+    };
+    GridTableBand *product = view->addBand(tr("Product"));
+    GridTableBand *supply = view->addBand(tr("Supply"));
+    GridTableBand *text = view->addBand(tr("Text"));
+    const Leaf leaves[] = {
+        {"Item", view->bandIndex(product), {ProductModel::Code, ProductModel::Product, ProductModel::Category}},
+        {"Stock", view->bandIndex(product), {ProductModel::Price, ProductModel::Quantity, ProductModel::InStock}},
+        {"Supplier", view->bandIndex(supply), {ProductModel::Supplier, ProductModel::Opens}},
+        {"Dates", view->bandIndex(supply), {ProductModel::Added, ProductModel::Updated}},
+    };
+    QVector<GridTableBand *> made;
+    for (const Leaf &leaf : leaves) {
+        GridTableBand *band = view->addBand(tr(leaf.caption));
+        band->setParentBandIndex(leaf.parent);
+        for (int column : leaf.columns)
+            qobject_cast<GridBandedTableColumn *>(view->column(column))->setBandIndex(view->bandIndex(band));
+        made.append(band);
+    }
+    // The tags take a second line under the item's name and category.
+    auto *tags = qobject_cast<GridBandedTableColumn *>(view->column(ProductModel::Tags));
+    tags->setBandIndex(view->bandIndex(made.first()));
+    tags->setRowIndex(1);
+    for (int column : {ProductModel::Notes, ProductModel::Description})
+        qobject_cast<GridBandedTableColumn *>(view->column(column))->setBandIndex(view->bandIndex(text));
+    for (int i = 0; i < view->bandCount(); ++i)
+        view->band(i)->setTextAlignment(Qt::AlignCenter);
+}
+
 void DemoWindow::setUpColumns()
 {
     GridTableView *view = m_grid->view<GridTableView>();
     // The first column also carries the group indent.
     const int widths[ProductModel::ColumnCount] = {80, 150, 90, 120, 90, 60, 110, 90, 95, 80, 170, 120, 100};
-    for (int i = 0; i < view->columnCount(); ++i) {
+    // Backwards, so that in the banded view the first band row, sized last, sets its band's width.
+    for (int i = view->columnCount() - 1; i >= 0; --i) {
         auto *column = qobject_cast<GridTableColumn *>(view->column(i));
-        column->setWidth(widths[i]);
+        view->setColumnWidth(column, widths[i]);
         if (i == ProductModel::Product || i == ProductModel::Category || i == ProductModel::Tags
             || i == ProductModel::Supplier)
             column->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -1,4 +1,5 @@
-// The Tavlon Grid demo: a window with a grid, or a PNG of it with --screenshot FILE.
+// The Tavlon Grid demo: a window with a grid, or a PNG of it with --screenshot FILE;
+// --banded shows the grid as a banded view.
 
 #include "demowindow.h"
 
@@ -41,9 +42,11 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addOption({QStringLiteral("screenshot"), QStringLiteral("Render the window to a PNG file and exit."),
         QStringLiteral("file")});
+    parser.addOption({QStringLiteral("banded"), QStringLiteral("Show the products in a banded view.")});
     parser.process(app);
 
     DemoWindow window;
+    window.setBanded(parser.isSet(QStringLiteral("banded")));
     // The offscreen platform cannot take a window's size limits (it says so
     // on every show); the picture has the window's own size anyway.
     if (!screenshot.isEmpty() && QGuiApplication::platformName() == QLatin1String("offscreen"))

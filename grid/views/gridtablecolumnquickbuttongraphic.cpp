@@ -67,8 +67,8 @@ void GridTableColumnQuickButtonGraphic::paintEvent(QPainter *painter)
 
 void GridTableColumnQuickButtonGraphic::mousePressEvent(const QPoint &, QMouseEvent *event)
 {
-    // A right press leaves the button to the context menu.
-    if (!m_popup || event->button() != Qt::LeftButton)
+    // A right press leaves the button to the context menu; a disabled button only fills its place.
+    if (!m_popup || !m_enabled || event->button() != Qt::LeftButton)
         return;
     m_popup->move(mapToGlobal(QPoint(0, height())));
     m_popup->show();

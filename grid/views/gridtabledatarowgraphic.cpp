@@ -151,7 +151,7 @@ void GridTableDataRowGraphic::layoutCells()
             if (m_row->isNewItemRow() && options->newRowPlace() == GridTableViewOptions::NewRowAtBottom)
                 rect.translate(0, 5);
             rect.setBottom(rect.bottom() + view->columnRowSpan(column) * lineWidth);
-            rect.translate(0, lineWidth * view->columnRowIndex(column));
+            rect.translate(0, lineWidth * GridTableViewPrivate::columnLine(column));
         }
         cell->applyBorders();
         cell->setGeometry(rect);

@@ -183,6 +183,15 @@ QSize GridTableHeaderGraphic::layoutColumns(const QPoint &origin)
     return QSize(total, headerHeight);
 }
 
+void GridTableHeaderGraphic::setLayoutResults(
+    int fixedLeftWidth, int fixedRightWidth, int columnAreaTop, int columnAreaHeight)
+{
+    m_fixedLeftWidth = fixedLeftWidth;
+    m_fixedRightWidth = fixedRightWidth;
+    m_columnAreaTop = columnAreaTop;
+    m_columnAreaHeight = columnAreaHeight;
+}
+
 GridTableColumnGraphic *GridTableHeaderGraphic::createColumnGraphic(GridTableColumnBase *column)
 {
     auto *section = new GridTableColumnGraphic(column);

@@ -69,6 +69,10 @@ public:
     static constexpr int StairGap = 5;
     static constexpr int QuickButtonWidth = 15;
 
+protected:
+    // For a header that places its sections its own way: the results the last layout answers.
+    void setLayoutResults(int fixedLeftWidth, int fixedRightWidth, int columnAreaTop, int columnAreaHeight);
+
 private:
     void layoutGroupPanel(int *panelHeight);
 

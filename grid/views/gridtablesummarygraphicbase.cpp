@@ -5,6 +5,7 @@
 #include "gridtableheadergraphic.h"
 #include "gridtablesummarycellgraphic.h"
 #include "gridtableview.h"
+#include "gridtableview_p.h"
 
 namespace Tavlon {
 
@@ -77,10 +78,15 @@ void GridTableSummaryGraphicBase::layoutCells()
         GridTableColumnGraphic *section = column->headerGraphic();
         if (!section)
             continue;
+        // A column kept with its section under a hidden band shows no summary either.
+        const bool shown = m_view->isColumnShown(column);
+        it.value()->setVisible(shown);
+        if (!shown)
+            continue;
         QRect rect = section->geometry().translated(-shiftX, -shiftY);
         if (m_view->columnHasGroupIndent(column))
             rect.setLeft(rect.left() + indentWidth());
-        const int line = m_view->columnRowIndex(column);
+        const int line = GridTableViewPrivate::columnLine(column);
         rect.setTop(rect.top() + Padding * line);
         rect.setBottom(rect.bottom() + Padding * (line + m_view->columnRowSpan(column)));
         it.value()->setDataBinding(column->dataBinding());

@@ -95,6 +95,12 @@ GridModelRow *GridTableViewPrivate::rowAtPageDistance(int index, bool backwards,
     return row;
 }
 
+int GridTableViewPrivate::columnLine(const GridColumnBase *column)
+{
+    auto *tableColumn = qobject_cast<const GridTableColumn *>(column);
+    return tableColumn ? tableColumn->bandRowIndex() : 0;
+}
+
 bool GridTableViewPrivate::autoHeightLineCount(int *lines) const
 {
     Q_Q(const GridTableView);
@@ -107,7 +113,7 @@ bool GridTableViewPrivate::autoHeightLineCount(int *lines) const
             continue;
         if (q->columnRowSpan(column) > 1)
             return false;
-        *lines = std::max(*lines, q->columnRowIndex(column) + 1);
+        *lines = std::max(*lines, columnLine(column) + 1);
     }
     return true;
 }
@@ -164,7 +170,7 @@ void GridTableViewPrivate::measureRowHeights(const GridModelRow *row, int *lineH
         int height = repository ? repository->heightHint(column->width() - indent, value) : -1;
         if (GridColumnGraphic *section = column->columnGraphic())
             height = std::max(height, section->height());
-        int &entry = lineHeights[q->columnRowIndex(column)];
+        int &entry = lineHeights[columnLine(column)];
         entry = std::max(entry, height);
     }
 }

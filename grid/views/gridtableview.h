@@ -60,8 +60,8 @@ public:
     // The end of a sizing drag: a width within the column's limits is applied and laid out.
     void setColumnWidth(GridTableColumnBase *column, int width);
     // The shown sibling after (before) the column, null at the end.
-    GridTableColumnBase *nextSiblingColumn(GridTableColumnBase *column) const;
-    GridTableColumnBase *previousSiblingColumn(GridTableColumnBase *column) const;
+    virtual GridTableColumnBase *nextSiblingColumn(GridTableColumnBase *column) const;
+    virtual GridTableColumnBase *previousSiblingColumn(GridTableColumnBase *column) const;
     // The width of the rows area right of the quick button.
     int dataAreaWidth() const;
     int rowCount() const;

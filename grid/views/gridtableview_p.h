@@ -43,6 +43,8 @@ public:
 
     // The indent of one group level, in the rows and in the first column's minimum width.
     static constexpr int GroupIndent = 20;
+    // The header line a column's section starts on (a banded view's band line), 0 for anything but a column.
+    static int columnLine(const GridColumnBase *column);
 
     // The row layout pass: binds the view rows that fit to the row pool.
     void updateLayout(bool relayoutRows);

@@ -254,7 +254,7 @@ void GridTableVirtualRow::placeCellsByLines()
     for (GridTableCellGraphic *cell : m_dataRow->cells()) {
         if (!cell->isVisible())
             continue;
-        const int line = m_view->columnRowIndex(cell->column());
+        const int line = GridTableViewPrivate::columnLine(cell->column());
         int top = 0;
         for (int i = 0; i < line; ++i)
             top += lines[i] + lineWidth;
