@@ -1,3 +1,3 @@
 include(CMakeFindDependencyMacro)
-find_dependency(Qt5 5.15 COMPONENTS Widgets)
+find_dependency(Qt5 5.15 COMPONENTS Widgets Sql)
 include(${CMAKE_CURRENT_LIST_DIR}/TavlonTargets.cmake)

@@ -1,6 +1,6 @@
 # Sourced by the scripts: makes sure the Debian packages the build needs are there.
 TVL_PACKAGES="build-essential cmake qtbase5-dev qtscript5-dev qttools5-dev qttools5-dev-tools libqt5sql5-sqlite \
-p7zip-full xvfb xauth libbenchmark-dev fonts-dejavu-core"
+p7zip-full xvfb xauth libbenchmark-dev fonts-dejavu-core clang-14 libclang-rt-14-dev"
 
 tvl_ensure_packages() {
     local missing=""

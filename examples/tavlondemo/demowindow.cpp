@@ -6,6 +6,7 @@
 #include "gridbandedtablecolumn.h"
 #include "gridbandedtableview.h"
 #include "gridtableband.h"
+#include "TavlonDBGrid.h"
 #include "grideditorchoice.h"
 #include "gridmodelrow.h"
 #include "gridnumericeditorrepository.h"
@@ -16,14 +17,55 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QUuid>
 #include <QVBoxLayout>
 
 using namespace Tavlon;
 
-DemoWindow::DemoWindow(QWidget *parent)
+namespace {
+
+// A few thousand rows of a key, a required text, a number and a text.
+bool fillDatabase(QSqlDatabase &db)
+{
+    static const char *const names[] = {"Bolt", "Nut", "Washer", "Bracket", "Hinge", "Spring", "Clamp", "Rivet"};
+    static const char *const colours[] = {"black", "zinc", "brass", "steel", "red"};
+    QSqlQuery create(db);
+    if (!db.transaction()
+        || !create.exec(QStringLiteral("create table %1 (id integer primary key, name text not null, "
+                                       "price real, colour text)")
+                            .arg(DemoWindow::tableName())))
+        return false;
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("insert into %1 values (?, ?, ?, ?)").arg(DemoWindow::tableName()));
+    for (int i = 1; i <= 3000; ++i) {
+        insert.addBindValue(i);
+        insert.addBindValue(QStringLiteral("%1 %2").arg(QLatin1String(names[i % 8])).arg(i));
+        insert.addBindValue(double((i * 37) % 10000) / 100.0);
+        insert.addBindValue(QLatin1String(colours[i % 5]));
+        if (!insert.exec()) {
+            db.rollback();
+            return false;
+        }
+    }
+    return db.commit();
+}
+
+} // namespace
+
+QString DemoWindow::tableName()
+{
+    return QStringLiteral("parts");
+}
+
+DemoWindow::DemoWindow(const QString &databaseFile, QWidget *parent)
     : QMainWindow(parent)
     , m_model(new ProductModel(5000, this))
+    , m_tabs(nullptr)
+    , m_dbGrid(nullptr)
     , m_grid(nullptr)
     , m_bandedAction(nullptr)
 {
@@ -39,8 +81,18 @@ DemoWindow::DemoWindow(QWidget *parent)
 
     // The grid makes its native window at once, which not every platform can move
     // to another parent later: its parents are in place first.
+    m_tabs = new QTabWidget;
+    setCentralWidget(m_tabs);
+    auto *databasePage = new QWidget;
+    m_tabs->addTab(databasePage, tr("&Database"));
     auto *central = new QWidget;
-    setCentralWidget(central);
+    m_tabs->addTab(central, tr("&Products"));
+    m_dbGrid = new DBGrid(databasePage);
+    auto *databaseLayout = new QVBoxLayout(databasePage);
+    databaseLayout->setContentsMargins(8, 8, 8, 8);
+    databaseLayout->addWidget(m_dbGrid);
+    setUpDatabaseGrid(databaseFile);
+
     m_grid = new Grid(central);
     m_grid->setViewType(Grid::TableView);
     setUpView();
@@ -48,7 +100,7 @@ DemoWindow::DemoWindow(QWidget *parent)
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(m_grid);
-    m_grid->setFocus();
+    m_dbGrid->setFocus();
 
     statusBar()->showMessage(tr("%n products", nullptr, m_model->rowCount()));
     resize(1300, 640);
@@ -60,6 +112,35 @@ DemoWindow::~DemoWindow()
     GridTableView *view = m_grid->view<GridTableView>();
     disconnect(view, nullptr, this, nullptr);
     disconnect(view->controller(), nullptr, this, nullptr);
+    // The view holds a copy of the connection: the grid goes before it.
+    delete m_dbGrid;
+    m_dbGrid = nullptr;
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+void DemoWindow::setUpDatabaseGrid(const QString &databaseFile)
+{
+    m_dbGrid->setViewType(DBGrid::DBTableView);
+    auto *view = m_dbGrid->view<DBGridTableView>();
+    view->options()->setNewRowPlace(GridTableViewOptions::NewRowAtBottom);
+    m_connection = QStringLiteral("tavlondemo-") + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        db.setDatabaseName(databaseFile);
+        if (db.open() && !db.tables().contains(tableName()) && !fillDatabase(db))
+            qWarning("tavlon-demo: cannot fill %s", qPrintable(databaseFile));
+        view->setDatabase(db);
+    }
+    if (!view->setTableName(tableName()))
+        qWarning("tavlon-demo: cannot open %s", qPrintable(databaseFile));
+    const int widths[] = {70, 220, 90, 120};
+    for (int i = 0; i < view->columnCount() && i < 4; ++i) {
+        auto *column = qobject_cast<GridTableColumn *>(view->column(i));
+        column->setWidth(widths[i]);
+        // The name and colour are text: read from the left.
+        if (i == 1 || i == 3)
+            column->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
 }
 
 void DemoWindow::setBanded(bool banded)

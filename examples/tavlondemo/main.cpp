@@ -1,11 +1,13 @@
-// The Tavlon Grid demo: a window with a grid, or a PNG of it with --screenshot FILE;
-// --banded shows the grid as a banded view.
+// The Tavlon Grid demo: a window with a database grid and a grid, or a PNG of it with --screenshot FILE;
+// --database FILE names the SQLite file of the database grid, --banded shows the products as a banded view.
 
 #include "demowindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QLayout>
+#include <QStandardPaths>
 #include <cstdio>
 
 static bool hasDisplay()
@@ -43,9 +45,17 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("screenshot"), QStringLiteral("Render the window to a PNG file and exit."),
         QStringLiteral("file")});
     parser.addOption({QStringLiteral("banded"), QStringLiteral("Show the products in a banded view.")});
+    parser.addOption({QStringLiteral("database"),
+        QStringLiteral("The SQLite file of the database tab; made and filled when missing."), QStringLiteral("file")});
     parser.process(app);
 
-    DemoWindow window;
+    QString database = parser.value(QStringLiteral("database"));
+    if (database.isEmpty()) {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QDir().mkpath(folder);
+        database = QDir(folder).filePath(QStringLiteral("tavlondemo.sqlite"));
+    }
+    DemoWindow window(database);
     window.setBanded(parser.isSet(QStringLiteral("banded")));
     // The offscreen platform cannot take a window's size limits (it says so
     // on every show); the picture has the window's own size anyway.

@@ -76,6 +76,12 @@ void Grid::setViewType(int type)
     setView(factory ? factory(this) : nullptr);
 }
 
+void Grid::setStoredViewType(int type)
+{
+    Q_D(Grid);
+    d->viewType = type;
+}
+
 void Grid::setView(GridViewBase *view)
 {
     Q_D(Grid);
@@ -131,7 +137,11 @@ bool Grid::saveLayoutToFile(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    return saveLayoutToDevice(&file);
+    // A buffered file on a full disk reports the failure only when it writes out.
+    const bool saved = saveLayoutToDevice(&file);
+    const bool flushed = file.flush();
+    file.close();
+    return saved && flushed && file.error() == QFileDevice::NoError;
 }
 
 } // namespace Tavlon

@@ -58,6 +58,8 @@ public:
 
 protected:
     Grid(GridPrivate &dd, QWidget *parent);
+    // For grids with view types of their own: what viewType() answers, without touching the view.
+    void setStoredViewType(int type);
 
     const QScopedPointer<GridPrivate> d_ptr;
 

@@ -1,5 +1,6 @@
 #include "tavlonplugins.h"
 
+#include "dbgriddsgnplugin.h"
 #include "griddsgnplugin.h"
 
 namespace Tavlon {
@@ -7,7 +8,11 @@ namespace Tavlon {
 TavlonPlugins::TavlonPlugins(QObject *parent)
     : QObject(parent)
 {
-    m_widgets.append(new GridDsgnPlugin(this));
+    // The database plug-in is made first; the widget box lists the grid first.
+    auto *dbGrid = new DBGridDsgnPlugin(this);
+    auto *grid = new GridDsgnPlugin(this);
+    m_widgets.append(grid);
+    m_widgets.append(dbGrid);
 }
 
 TavlonPlugins::~TavlonPlugins()

@@ -674,17 +674,6 @@ int GridTableView::columnRowHeight(GridColumnBase *)
     return std::max(d->headerSectionHeight(), options()->minimumHeaderHeight());
 }
 
-bool GridTableView::saveLayout(QXmlStreamWriter &)
-{
-    // The layout document is not supported by this view yet.
-    return false;
-}
-
-bool GridTableView::loadLayout(QXmlStreamReader &)
-{
-    return false;
-}
-
 GridTableColumnBase *GridTableView::firstVisibleColumn() const
 {
     return nextVisibleColumn(nullptr);

@@ -230,6 +230,16 @@ protected:
     void columnAdded(GridColumnBase *column) override;
     virtual void createContextMenu();
 
+    // The layout document. The read functions answer false at the first token or value they do not take;
+    // what was applied before it stays. Group positions are applied after the last column.
+    virtual bool writeColumns(QXmlStreamWriter &writer);
+    virtual bool readColumns(QXmlStreamReader &reader);
+    virtual void writeColumnData(GridTableColumn *column, QXmlStreamWriter &writer);
+    virtual bool readColumnData(GridTableColumn *column, QXmlStreamReader &reader);
+    // The attributes every column and band writes: icon placement, alignment, elide mode, visibility.
+    void writeColumnAttributes(GridColumnBase *column, QXmlStreamWriter &writer);
+    bool readColumnAttributes(GridColumnBase *column, QXmlStreamReader &reader);
+
     // For views whose rows add themselves (the new-item row).
     void setAddingNewRow(bool adding);
 

@@ -10,9 +10,11 @@
 #include <QFont>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QPersistentModelIndex>
 #include <QRect>
 #include <QVariant>
+#include <QVector>
 
 #include <memory>
 
@@ -130,6 +132,8 @@ public:
     // The editing cell still hosts an edit that ended; its value is not the present edit's.
     bool editingCellStale = false;
     bool loadingLayout = false;
+    // Group positions read from a layout document, applied after its last column.
+    QVector<QPair<GridTableColumn *, int>> layoutGroups;
     // Focus, selection and the new-item row.
     std::unique_ptr<GridTableSelection> selection; // owned
     std::unique_ptr<GridTableColumnLayout> columnLayout; // owned

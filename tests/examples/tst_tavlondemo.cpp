@@ -14,6 +14,7 @@
 #include "gridcolumnelementgraphic.h"
 #include "gridcontextmenu.h"
 #include "gridfieldchooserwindow.h"
+#include "TavlonDBGrid.h"
 #include "gridmodelcontroller.h"
 #include "gridmodelrow.h"
 #include "gridsummary.h"
@@ -42,8 +43,12 @@
 #include <QIdentityProxyModel>
 #include <QMenu>
 #include <QStatusBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextEdit>
+#include <QUuid>
 
 using namespace Tavlon;
 
@@ -89,6 +94,7 @@ private slots:
     void priceFromTheHeaderMenuAndBackFromTheQuickPopup();
     void columnsDraggedThroughHeaderPanelAndFieldChooser();
     void sizeAColumnByItsEdge();
+    void databaseTabKeepsItsEditsAcrossRuns();
 
 private:
     GridTableView *view() const { return m_window->grid()->view<GridTableView>(); }
@@ -201,12 +207,15 @@ private:
         return false;
     }
 
+    QTemporaryDir m_databaseDir;
     DemoWindow *m_window = nullptr;
 };
 
 void tst_TavlonDemo::init()
 {
-    m_window = new DemoWindow;
+    m_window = new DemoWindow(m_databaseDir.filePath(QStringLiteral("demo.sqlite")));
+    // These tests drive the plain-model grid.
+    m_window->tabs()->setCurrentIndex(1);
     m_window->show();
     QApplication::setActiveWindow(m_window);
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -794,6 +803,68 @@ void tst_TavlonDemo::sizeAColumnByItsEdge()
     QCOMPARE(next->headerGraphic()->geometry().left(), nextLeft + 40);
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(cell(1, ProductModel::Product)->width(), width + 40);
+}
+
+void tst_TavlonDemo::databaseTabKeepsItsEditsAcrossRuns()
+{
+    // The fixture's window is on the plain tab; this test makes its own windows over a file of its own.
+    cleanup();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("parts.sqlite"));
+    int rows = 0;
+    {
+        DemoWindow window(file);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.tabs()->currentIndex(), 0);
+        auto *view = window.dbGrid()->view<DBGridTableView>();
+        QVERIFY(view);
+        rows = view->controller()->rowCount();
+        QVERIFY(rows >= 1000);
+        window.dbGrid()->setFocus();
+        // Rename the first part with real keys.
+        view->setFocusedCell(0, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
+        QTest::keyClick(window.dbGrid(), Qt::Key_Return);
+        QVERIFY(view->editingCell());
+        auto *edit = qobject_cast<QLineEdit *>(view->editingCell()->widget());
+        QVERIFY(edit);
+        edit->selectAll();
+        QTest::keyClicks(window.dbGrid(), QStringLiteral("Renamed"));
+        QTest::keyClick(window.dbGrid(), Qt::Key_Down);
+        // Add a part at the bottom: Down on the last row.
+        view->setFocusedCell(view->rowCount() - 1, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
+        QTest::keyClick(window.dbGrid(), Qt::Key_Down);
+        QVERIFY(view->isAddingNewRow());
+        QTest::keyClicks(window.dbGrid(), QStringLiteral("Added"));
+        QTest::keyClick(window.dbGrid(), Qt::Key_Up);
+        QVERIFY(!view->isAddingNewRow());
+        QCOMPARE(view->controller()->rowCount(), rows + 1);
+        window.close();
+    }
+    {
+        DemoWindow window(file);
+        auto *view = window.dbGrid()->view<DBGridTableView>();
+        QAbstractItemModel *model = view->model();
+        QCOMPARE(model->rowCount(), rows + 1);
+        QCOMPARE(model->data(model->index(0, 1)).toString(), QStringLiteral("Renamed"));
+        QCOMPARE(model->data(model->index(rows, 1)).toString(), QStringLiteral("Added"));
+    }
+    const QString connection = QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("select name from %1 order by id").arg(DemoWindow::tableName())));
+        QStringList names;
+        while (query.next())
+            names << query.value(0).toString();
+        QCOMPARE(names.size(), rows + 1);
+        QCOMPARE(names.first(), QStringLiteral("Renamed"));
+        QCOMPARE(names.last(), QStringLiteral("Added"));
+    }
+    QSqlDatabase::removeDatabase(connection);
 }
 
 TVL_TEST_MAIN(tst_TavlonDemo)

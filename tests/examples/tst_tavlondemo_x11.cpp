@@ -15,6 +15,8 @@
 #include "textcombobox.h"
 
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QStyleOptionComboBox>
 #include <QTextEdit>
 #include <QWindow>
@@ -31,7 +33,10 @@ private slots:
 
 void tst_TavlonDemoX11::blobCellEditsInItsPopup()
 {
-    DemoWindow window;
+    QTemporaryDir databaseDir;
+    QVERIFY(databaseDir.isValid());
+    DemoWindow window(databaseDir.filePath(QStringLiteral("demo.sqlite")));
+    window.tabs()->setCurrentIndex(1);
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowExposed(&window));

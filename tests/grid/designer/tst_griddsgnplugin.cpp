@@ -41,8 +41,9 @@ void tst_GridDsgnPlugin::loaderGivesOneCollection()
         QStringLiteral("org.qt-project.Qt.QDesignerCustomWidgetCollectionInterface"));
 
     const QList<QDesignerCustomWidgetInterface *> widgets = collection(first)->customWidgets();
-    QVERIFY(!widgets.isEmpty());
-    QCOMPARE(widgets.first()->name(), QStringLiteral("Tavlon::Grid"));
+    QCOMPARE(widgets.size(), 2);
+    QCOMPARE(widgets.at(0)->name(), QStringLiteral("Tavlon::Grid"));
+    QCOMPARE(widgets.at(1)->name(), QStringLiteral("Tavlon::DBGrid"));
 
     // After the host deletes it, the next call makes a new one.
     QPointer<QObject> guard(first);

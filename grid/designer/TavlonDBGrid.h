@@ -1,0 +1,7 @@
+#pragma once
+
+// Everything an application needs to use the database grid.
+
+#include "TavlonGrid.h"
+#include "dbgrid.h"
+#include "dbgridtableview.h"

@@ -1,0 +1,70 @@
+#pragma once
+
+// One layout document loaded into a fresh table view, and the checks that the view survived it: the updates
+// closed, the loading flag is down, the view lays out, paints, saves and sorts on a header click. Shared by the
+// mutation test and the fuzz target.
+
+#include "countingtablemodel.h"
+#include "grid.h"
+#include "gridmodelcontroller.h"
+#include "gridtablecolumn.h"
+#include "gridtablecolumngraphic.h"
+#include "gridtableview.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QMouseEvent>
+#include <QString>
+
+namespace TavlonTest {
+
+// Empty when every check held, otherwise the first that failed.
+inline QString probeLayoutDocument(const QByteArray &document)
+{
+    CountingTableModel model(30, 3);
+    Tavlon::Grid grid;
+    grid.resize(400, 300);
+    grid.setViewType(Tavlon::Grid::TableView);
+    auto *view = grid.view<Tavlon::GridTableView>();
+    view->setModel(&model);
+
+    QBuffer in;
+    in.setData(document);
+    in.open(QIODevice::ReadOnly);
+    grid.loadLayoutFromDevice(&in);
+    if (view->isUpdating() || view->controller()->isUpdating())
+        return QStringLiteral("an update stayed open");
+    if (view->isLoadingLayout())
+        return QStringLiteral("the loading flag stayed up");
+    if (view->columnCount() != 3)
+        return QStringLiteral("columns changed");
+
+    // Lays out and paints.
+    grid.grab();
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    if (!grid.saveLayoutToDevice(&out))
+        return QStringLiteral("the view does not save");
+
+    // A click on a shown column's header sorts it.
+    auto *column = qobject_cast<Tavlon::GridTableColumn *>(view->firstVisibleColumn());
+    if (!column)
+        return QString();
+    Tavlon::GridTableColumnGraphic *header = column->headerGraphic();
+    if (!header || header->width() <= 0 || header->height() <= 0 || !header->isVisible())
+        return QString();
+    const QPoint at = header->mapPointToSite(QPoint(header->width() / 2, header->height() / 2));
+    if (!grid.rect().contains(at))
+        return QString();
+    const int before = column->sortOrder();
+    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&grid, &release);
+    if (column->isClickSortingEnabled() && column->sortOrder() == before && view->groupColumnCount() == 0)
+        return QStringLiteral("a header click did not sort");
+    grid.setViewType(Tavlon::Grid::UndefinedView);
+    return QString();
+}
+
+} // namespace TavlonTest
