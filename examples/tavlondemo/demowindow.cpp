@@ -1,12 +1,14 @@
 #include "demowindow.h"
 
 #include "productmodel.h"
+#include "ratingdelegate.h"
 
 #include "TavlonGrid.h"
 #include "gridbandedtablecolumn.h"
 #include "gridbandedtableview.h"
 #include "gridtableband.h"
 #include "TavlonDBGrid.h"
+#include "griddelegateadaptereditorrepository.h"
 #include "grideditorchoice.h"
 #include "gridmodelrow.h"
 #include "gridnumericeditorrepository.h"
@@ -68,6 +70,7 @@ DemoWindow::DemoWindow(const QString &databaseFile, QWidget *parent)
     , m_dbGrid(nullptr)
     , m_grid(nullptr)
     , m_bandedAction(nullptr)
+    , m_ratingDelegate(new RatingDelegate(this))
 {
     setWindowTitle(tr("Tavlon Grid Demo"));
 
@@ -218,7 +221,8 @@ void DemoWindow::setUpColumns()
 {
     GridTableView *view = m_grid->view<GridTableView>();
     // The first column also carries the group indent.
-    const int widths[ProductModel::ColumnCount] = {80, 150, 90, 120, 90, 60, 110, 90, 95, 80, 170, 120, 100};
+    const int widths[ProductModel::ColumnCount]
+        = {80, 150, 90, 120, 90, 60, 110, 90, 95, 80, 170, 120, 100, 70, 80, 90};
     // Backwards, so that in the banded view the first band row, sized last, sets its band's width.
     for (int i = view->columnCount() - 1; i >= 0; --i) {
         auto *column = qobject_cast<GridTableColumn *>(view->column(i));
@@ -250,6 +254,15 @@ void DemoWindow::setUpColumns()
     auto *description = qobject_cast<GridTableColumn *>(view->column(ProductModel::Description));
     description->setEditorType(BlobEditorType);
     description->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Photos hold pixmaps and get the picture popup by themselves; labels are
+    // PNG bytes, shown scaled into the cell and edited in it.
+    qobject_cast<GridTableColumn *>(view->column(ProductModel::Label))->setEditorType(PictureEditorType);
+    // Ratings are painted and edited by a Qt delegate of the demo's own.
+    auto *rating = qobject_cast<GridTableColumn *>(view->column(ProductModel::Rating));
+    rating->setEditorType(DelegateAdapterEditorType);
+    rating->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (auto *adapter = dynamic_cast<GridDelegateAdapterEditorRepository *>(rating->editorRepository()))
+        adapter->setDelegate(m_ratingDelegate);
     // Prices and quantities need wider ranges than a new number column allows.
     auto *price = qobject_cast<GridTableColumn *>(view->column(ProductModel::Price));
     if (auto *numbers = dynamic_cast<GridNumericEditorRepository *>(price->editorRepository()))

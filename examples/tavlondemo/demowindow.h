@@ -4,6 +4,7 @@
 
 class ProductModel;
 class QTabWidget;
+class RatingDelegate;
 
 namespace Tavlon {
 class DBGrid;
@@ -48,4 +49,5 @@ private:
     Tavlon::Grid *m_grid; // child widget
     QAction *m_bandedAction; // child object
     QString m_connection; // the database grid's, removed after the grid
+    RatingDelegate *m_ratingDelegate; // child object; the grid holds it weakly
 };

@@ -1,5 +1,7 @@
 #include "productmodel.h"
 
+#include <QBuffer>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QStandardItemModel>
 
@@ -26,6 +28,37 @@ const struct
     const char *name;
 } SupplierRows[] = {{3, "Northwind"}, {5, "Globex"}, {9, "Initech"}, {12, "Umbrella"}};
 
+// A small picture of a category: its own colour and a shape.
+QPixmap categoryPhoto(int category)
+{
+    QPixmap pixmap(32, 24);
+    pixmap.fill(QColor::fromHsv(category * 40 % 360, 90, 235));
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromHsv(category * 40 % 360, 200, 150));
+    if (category % 2)
+        painter.drawEllipse(QRect(8, 4, 16, 16));
+    else
+        painter.drawRect(QRect(9, 5, 14, 14));
+    return pixmap;
+}
+
+// A label strip whose bar grows with the number.
+QByteArray labelBytes(int step)
+{
+    QPixmap pixmap(48, 16);
+    pixmap.fill(Qt::white);
+    QPainter painter(&pixmap);
+    painter.fillRect(QRect(2, 4, 8 + step * 9, 8), QColor::fromHsv(120 - step * 30, 180, 200));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    pixmap.save(&buffer, "PNG");
+    return bytes;
+}
+
 template <typename T, size_t N> const T &pick(const T (&list)[N], QRandomGenerator &random)
 {
     return list[random.bounded(int(N))];
@@ -39,6 +72,12 @@ ProductModel::ProductModel(int rows, QObject *parent)
     // The same list on every start.
     QRandomGenerator random(20240501);
     const QDate first(2021, 1, 4);
+    QVector<QPixmap> photos;
+    for (int i = 0; i < int(std::size(Categories)); ++i)
+        photos.append(categoryPhoto(i));
+    QVector<QByteArray> labels;
+    for (int i = 0; i < 4; ++i)
+        labels.append(labelBytes(i));
     m_items.reserve(rows);
     for (int i = 0; i < rows; ++i) {
         Item item;
@@ -59,6 +98,13 @@ ProductModel::ProductModel(int rows, QObject *parent)
         item.notes = QLatin1String(SampleNotes[i % 5]);
         // One line, so that auto row height still follows the notes.
         item.description = QStringLiteral("%1 care leaflet").arg(item.product.section(QLatin1Char(' '), -1));
+        // Derived from what is drawn above, so the generator's sequence stays.
+        for (int c = 0; c < int(std::size(Categories)); ++c) {
+            if (item.category == QLatin1String(Categories[c]))
+                item.photo = photos.at(c);
+        }
+        item.label = labels.at(i % labels.size());
+        item.rating = 1 + i % 5;
         m_items.append(item);
     }
     m_nextCode = 10000 + rows;
@@ -132,6 +178,12 @@ QVariant ProductModel::data(const QModelIndex &index, int role) const
         return item.notes;
     case Description:
         return item.description;
+    case Photo:
+        return item.photo;
+    case Label:
+        return item.label;
+    case Rating:
+        return item.rating;
     default:
         return QVariant();
     }
@@ -202,6 +254,24 @@ bool ProductModel::setData(const QModelIndex &index, const QVariant &value, int 
     case Description:
         item.description = value.toString();
         break;
+    case Photo:
+        if (value.userType() != QMetaType::QPixmap)
+            return false;
+        item.photo = value.value<QPixmap>();
+        break;
+    case Label:
+        if (value.userType() != QMetaType::QByteArray)
+            return false;
+        item.label = value.toByteArray();
+        break;
+    case Rating: {
+        bool ok = false;
+        const int rating = value.toInt(&ok);
+        if (!ok || rating < 1 || rating > 5)
+            return false;
+        item.rating = rating;
+        break;
+    }
     default:
         return false;
     }
@@ -250,6 +320,12 @@ QVariant ProductModel::headerData(int section, Qt::Orientation orientation, int 
         return tr("Notes");
     case Description:
         return tr("Description");
+    case Photo:
+        return tr("Photo");
+    case Label:
+        return tr("Label");
+    case Rating:
+        return tr("Rating");
     default:
         return QVariant();
     }
@@ -271,6 +347,7 @@ bool ProductModel::insertRows(int row, int count, const QModelIndex &parent)
         item.supplier = SupplierRows[0].key;
         item.opens = QTime(9, 0);
         item.updated = QDateTime::currentDateTime();
+        item.rating = 3;
         m_items.insert(row + i, item);
     }
     endInsertRows();

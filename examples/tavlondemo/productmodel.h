@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QByteArray>
 #include <QDateTime>
+#include <QPixmap>
 #include <QStringList>
 #include <QVector>
 
 // A product list for the demo: a few thousand rows of text, numbers, dates,
-// times, flags, notes and descriptions, editable in place. A product's tag is
+// times, flags, notes, descriptions, pictures and ratings, editable in place. A product's tag is
 // edited as a pick from the tag list (its edit value), and its supplier is a
 // key into the suppliers model, which the grid shows by name.
 class ProductModel : public QAbstractTableModel
@@ -28,6 +30,9 @@ public:
         Updated,
         Notes,
         Description,
+        Photo,
+        Label,
+        Rating,
         ColumnCount
     };
 
@@ -66,6 +71,9 @@ private:
         QDateTime updated;
         QString notes; // may span several lines
         QString description; // a long text, edited in a popup
+        QPixmap photo; // shared by the products of a category until one is changed
+        QByteArray label; // PNG bytes, as a database would keep a picture
+        int rating; // 1 to 5
     };
     QVector<Item> m_items;
     int m_nextCode = 10000;

@@ -4,8 +4,11 @@
 #include "gridcheckboxeditorrepository.h"
 #include "gridcomboboxeditorrepository.h"
 #include "griddatetimeeditorrepository.h"
+#include "griddelegateadaptereditorrepository.h"
 #include "gridmemoeditorrepository.h"
 #include "gridnumericeditorrepository.h"
+#include "gridpicturecomboboxeditorrepository.h"
+#include "gridpictureeditorrepository.h"
 #include "gridstringeditorrepository.h"
 #include "gridsummary.h"
 #include "gridtableeditorrepository.h"
@@ -31,10 +34,6 @@ template <typename Repository> GridEditorRepositoryBase *create(GridViewBase *vi
 {
     return new Repository(view);
 }
-
-// Kinds without an editor of their own yet are served by the string editor;
-// this table is the one place that says so.
-constexpr RepositoryFactory servedByString = &create<GridStringEditorRepository>;
 
 // A tristate item holds a check state, which the binding then reads and
 // writes in place of the edit role's value.
@@ -67,9 +66,9 @@ const TypeRow typeRows[] = {
     {DateTimeEditorType, &create<GridDateTimeEditorRepository>, nullptr, OrderSummaries},
     {TimeEditorType, &create<GridTimeEditorRepository>, nullptr, AllSummaries},
     {DateEditorType, &create<GridDateEditorRepository>, nullptr, OrderSummaries},
-    {PictureEditorType, servedByString, nullptr, GridSummary::Count},
-    {PictureComboBoxEditorType, servedByString, nullptr, GridSummary::Count},
-    {DelegateAdapterEditorType, servedByString, nullptr, GridSummary::Count},
+    {PictureEditorType, &create<GridPictureEditorRepository>, nullptr, GridSummary::Count},
+    {PictureComboBoxEditorType, &create<GridPictureComboBoxEditorRepository>, nullptr, GridSummary::Count},
+    {DelegateAdapterEditorType, &create<GridDelegateAdapterEditorRepository>, nullptr, GridSummary::Count},
 };
 
 // Any type without a row, AutomaticEditorType included, is served as a string.

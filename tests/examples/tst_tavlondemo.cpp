@@ -8,6 +8,7 @@
 
 #include "demowindow.h"
 #include "productmodel.h"
+#include "ratingdelegate.h"
 
 #include "TavlonGrid.h"
 #include "gridcolumnchoosewidget.h"
@@ -15,6 +16,8 @@
 #include "gridcontextmenu.h"
 #include "gridfieldchooserwindow.h"
 #include "TavlonDBGrid.h"
+#include "griddelegateadaptereditorrepository.h"
+#include "grideditorchoice.h"
 #include "gridmodelcontroller.h"
 #include "gridmodelrow.h"
 #include "gridsummary.h"
@@ -35,7 +38,9 @@
 #include "modelgroup.h"
 #include "modeldatabinding.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QStyledItemDelegate>
 #include <QLineEdit>
 #include "quickcustomizationpopup.h"
 
@@ -95,6 +100,9 @@ private slots:
     void columnsDraggedThroughHeaderPanelAndFieldChooser();
     void sizeAColumnByItsEdge();
     void databaseTabKeepsItsEditsAcrossRuns();
+    void ratingDelegateEditsAndWritesTheModel();
+    void stockDelegateCommitsTypedTextWhenTheFocusLeaves();
+    void pastedLabelReachesTheModelAsPng();
 
 private:
     GridTableView *view() const { return m_window->grid()->view<GridTableView>(); }
@@ -149,6 +157,16 @@ private:
             QTest::mouseRelease(m_window->grid(), Qt::LeftButton, Qt::NoModifier, gridPoint);
     }
     void type(const QString &text) { QTest::keyClicks(m_window->grid(), text); }
+    // Widens the window until the columns at the right are shown, then
+    // focuses the cell with a click; false when it is not reached.
+    bool focusCell(int viewIndex, int columnIndex)
+    {
+        m_window->resize(1900, m_window->height());
+        QApplication::processEvents();
+        GridTableViewPrivate::get(view())->updateLayout(true);
+        click(cell(viewIndex, columnIndex));
+        return view()->focusedColumn() == columnIndex && view()->focusedRowIndex() == viewIndex;
+    }
     GridTableViewGraphic *root() const { return view()->tableViewGraphic(); }
     // Sets the vertical scroll value and runs the deferred relayout and the paint at once.
     void scrollTo(int value)
@@ -865,6 +883,73 @@ void tst_TavlonDemo::databaseTabKeepsItsEditsAcrossRuns()
         QCOMPARE(names.last(), QStringLiteral("Added"));
     }
     QSqlDatabase::removeDatabase(connection);
+}
+
+void tst_TavlonDemo::ratingDelegateEditsAndWritesTheModel()
+{
+    const int rated = modelRowAt(1);
+    const int before = value(rated, ProductModel::Rating).toInt();
+    QVERIFY(before >= 1 && before <= RatingDelegate::MaximumRating);
+    QVERIFY(focusCell(1, ProductModel::Rating));
+    key(Qt::Key_Return);
+    QVERIFY(view()->isEditing());
+    QPointer<QComboBox> box = qobject_cast<QComboBox *>(cell(1, ProductModel::Rating)->currentEditor()->editWidget());
+    QVERIFY(box);
+    QCOMPARE(box->currentText(), RatingDelegate::stars(before));
+    // A pick is the whole edit: the delegate commits and closes from the box's own signal.
+    key(before == RatingDelegate::MaximumRating ? Qt::Key_Up : Qt::Key_Down);
+    const int after = before == RatingDelegate::MaximumRating ? before - 1 : before + 1;
+    QVERIFY(!view()->isEditing());
+    QCOMPARE(value(rated, ProductModel::Rating), QVariant(after));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!box);
+    // The cell shows the new value once the rows are laid out again.
+    QApplication::processEvents();
+    GridTableViewPrivate::get(view())->updateLayout(true);
+    QCOMPARE(cell(1, ProductModel::Rating)->currentEditor()->value(), QVariant(after));
+}
+
+void tst_TavlonDemo::stockDelegateCommitsTypedTextWhenTheFocusLeaves()
+{
+    QStyledItemDelegate stock;
+    GridTableColumn *product = column(ProductModel::Product);
+    product->setEditorType(DelegateAdapterEditorType);
+    auto *adapter = dynamic_cast<GridDelegateAdapterEditorRepository *>(product->editorRepository());
+    QVERIFY(adapter);
+    adapter->setDelegate(&stock);
+    const int edited = modelRowAt(1);
+    click(cell(1, ProductModel::Product));
+    key(Qt::Key_Return);
+    QVERIFY(view()->isEditing());
+    auto *edit = qobject_cast<QLineEdit *>(cell(1, ProductModel::Product)->currentEditor()->editWidget());
+    QVERIFY(edit);
+    edit->selectAll();
+    type(QStringLiteral("Typed"));
+    QCOMPARE(edit->text(), QStringLiteral("Typed"));
+    // Another cell takes the focus; the edit commits.
+    click(cell(2, ProductModel::Price));
+    QVERIFY(!view()->isEditing());
+    QCOMPARE(value(edited, ProductModel::Product), QVariant(QStringLiteral("Typed")));
+    adapter->setDelegate(nullptr);
+}
+
+void tst_TavlonDemo::pastedLabelReachesTheModelAsPng()
+{
+    const int labelled = modelRowAt(1);
+    QVERIFY(focusCell(1, ProductModel::Label));
+    key(Qt::Key_Return);
+    QVERIFY(view()->isEditing());
+    QImage image(40, 12, QImage::Format_RGB32);
+    image.fill(Qt::darkMagenta);
+    QApplication::clipboard()->setImage(image);
+    QTest::keyClick(m_window->grid(), Qt::Key_V, Qt::ControlModifier);
+    click(cell(2, ProductModel::Price));
+    QVERIFY(!view()->isEditing());
+    const QByteArray stored = model()->data(model()->index(labelled, ProductModel::Label), Qt::EditRole).toByteArray();
+    QVERIFY(stored.startsWith("\x89PNG"));
+    const QImage read = QImage::fromData(stored);
+    QCOMPARE(read.size(), QSize(40, 12));
+    QCOMPARE(read.pixelColor(5, 5), QColor(Qt::darkMagenta));
 }
 
 TVL_TEST_MAIN(tst_TavlonDemo)

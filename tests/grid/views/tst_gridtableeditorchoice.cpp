@@ -7,12 +7,16 @@
 #include "gridcheckboxeditorrepository.h"
 #include "gridcomboboxeditorrepository.h"
 #include "griddatetimeeditorrepository.h"
+#include "griddelegateadaptereditorrepository.h"
 #include "grideditor.h"
 #include "grideditorchoice.h"
 #include "gridmodelcontroller.h"
 #include "gridmemoeditorrepository.h"
 #include "gridmodelrow.h"
 #include "gridnumericeditorrepository.h"
+#include "gridpicturecomboboxeditorrepository.h"
+#include "gridpictureeditor.h"
+#include "gridpictureeditorrepository.h"
 #include "gridstringeditorrepository.h"
 #include "gridtablecellgraphic.h"
 #include "gridtablecolumn.h"
@@ -23,6 +27,8 @@
 #include "gridvirtualtableengine.h"
 #include "modeldatabinding.h"
 
+#include <QBitmap>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDate>
 #include <QIcon>
@@ -36,7 +42,7 @@ using namespace Tavlon;
 namespace {
 
 enum Kind { StringKind, NumericKind, CheckBoxKind, ComboBoxKind, MemoKind, DateTimeKind, DateKind, TimeKind, BlobKind,
-    TableKind };
+    TableKind, PictureKind, PictureComboBoxKind, DelegateAdapterKind };
 
 // The summary kinds a column offers, by what its values allow.
 constexpr int CountOnly = GridSummary::Count;
@@ -66,6 +72,12 @@ Kind kindOf(GridEditorRepositoryBase *repository)
         return NumericKind;
     if (dynamic_cast<GridComboBoxEditorRepository *>(repository))
         return ComboBoxKind;
+    if (dynamic_cast<GridPictureEditorRepository *>(repository))
+        return PictureKind;
+    if (dynamic_cast<GridPictureComboBoxEditorRepository *>(repository))
+        return PictureComboBoxKind;
+    if (dynamic_cast<GridDelegateAdapterEditorRepository *>(repository))
+        return DelegateAdapterKind;
     Q_ASSERT(dynamic_cast<GridStringEditorRepository *>(repository));
     return StringKind;
 }
@@ -110,6 +122,7 @@ private slots:
     void columnAlignmentReplacesTheKindsDefault();
     void emptyModelChoiceIsMadeAgainOnceARowExists();
     void repositoryIsKeptOnceMade();
+    void pictureColumnPaintsThePicture();
 };
 
 void tst_GridTableEditorChoice::automaticChoice_data()
@@ -132,9 +145,12 @@ void tst_GridTableEditorChoice::automaticChoice_data()
     QTest::newRow("QDateTime") << QVariant(QDateTime(QDate(2020, 1, 2), QTime(3, 4))) << DateTimeKind << OrderedKinds;
     QPixmap pixmap(4, 4);
     pixmap.fill(Qt::red);
-    QTest::newRow("QPixmap") << QVariant(pixmap) << StringKind << CountOnly;
-    QTest::newRow("QImage") << QVariant(pixmap.toImage()) << StringKind << CountOnly;
-    QTest::newRow("QIcon") << QVariant(QIcon(pixmap)) << StringKind << CountOnly;
+    QTest::newRow("QPixmap") << QVariant(pixmap) << PictureComboBoxKind << CountOnly;
+    QTest::newRow("QImage") << QVariant(pixmap.toImage()) << PictureComboBoxKind << CountOnly;
+    QTest::newRow("QIcon") << QVariant(QIcon(pixmap)) << PictureComboBoxKind << CountOnly;
+    QTest::newRow("QBitmap") << QVariant(QBitmap(4, 4)) << PictureComboBoxKind << CountOnly;
+    // Image bytes are a byte array like any other: the picture editors are chosen by type only.
+    QTest::newRow("QByteArray") << QVariant(QByteArray("\x89PNG")) << StringKind << CountOnly;
     QTest::newRow("QString") << QVariant(QStringLiteral("text")) << StringKind << CountOnly;
     QTest::newRow("QUrl") << QVariant(QUrl(QStringLiteral("http://example.org"))) << StringKind << CountOnly;
     QTest::newRow("invalid") << QVariant() << StringKind << CountOnly;
@@ -171,9 +187,9 @@ void tst_GridTableEditorChoice::explicitTypes_data()
     QTest::newRow("8 date-time") << int(DateTimeEditorType) << DateTimeKind << OrderedKinds;
     QTest::newRow("9 time") << int(TimeEditorType) << TimeKind << AllKinds;
     QTest::newRow("10 date") << int(DateEditorType) << DateKind << OrderedKinds;
-    QTest::newRow("11 picture") << int(PictureEditorType) << StringKind << CountOnly;
-    QTest::newRow("12 picture combo box") << int(PictureComboBoxEditorType) << StringKind << CountOnly;
-    QTest::newRow("13 delegate") << int(DelegateAdapterEditorType) << StringKind << CountOnly;
+    QTest::newRow("11 picture") << int(PictureEditorType) << PictureKind << CountOnly;
+    QTest::newRow("12 picture combo box") << int(PictureComboBoxEditorType) << PictureComboBoxKind << CountOnly;
+    QTest::newRow("13 delegate") << int(DelegateAdapterEditorType) << DelegateAdapterKind << CountOnly;
     QTest::newRow("42") << 42 << StringKind << CountOnly;
     QTest::newRow("-1") << -1 << StringKind << CountOnly;
 }
@@ -349,6 +365,37 @@ void tst_GridTableEditorChoice::repositoryIsKeptOnceMade()
     f.model.setData(f.model.index(0, 0), QStringLiteral("text"), Qt::EditRole);
     QCOMPARE(f.column()->editorRepository(), repository);
     QCOMPARE(kindOf(repository), NumericKind);
+}
+
+// The kind the drop-down table gives its decoration column.
+void tst_GridTableEditorChoice::pictureColumnPaintsThePicture()
+{
+    ChoiceFixture f(3);
+    QPixmap picture(20, 20);
+    picture.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    for (int row = 0; row < 3; ++row)
+        f.model.setData(f.model.index(row, 0), bytes, Qt::EditRole);
+    f.bind();
+    f.column()->setEditorType(PictureEditorType);
+    f.grid.show();
+    QApplication::processEvents();
+    GridTableViewPrivate::get(f.view)->updateLayout(true);
+    GridTableCellGraphic *cell = f.view->engine()->cellAt(f.view->controller()->row(0), 0);
+    QVERIFY(cell);
+    QVERIFY(cell->currentEditor());
+    auto *editor = dynamic_cast<GridPictureEditor *>(cell->currentEditor());
+    QVERIFY(editor);
+    QCOMPARE(editor->picture().size(), QSize(20, 20));
+    const QImage shown = f.grid.grab().toImage();
+    int red = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            red += shown.pixelColor(x, y) == QColor(Qt::red);
+    QVERIFY(red > 0);
 }
 
 TVL_TEST_MAIN(tst_GridTableEditorChoice)
