@@ -126,6 +126,8 @@ void DemoWindow::setUpDatabaseGrid(const QString &databaseFile)
     m_dbGrid->setViewType(DBGrid::DBTableView);
     auto *view = m_dbGrid->view<DBGridTableView>();
     view->options()->setNewRowPlace(GridTableViewOptions::NewRowAtBottom);
+    // The table's few columns share the window's width.
+    view->options()->setColumnAutoWidth(true);
     m_connection = QStringLiteral("tavlondemo-") + QUuid::createUuid().toString(QUuid::Id128);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
