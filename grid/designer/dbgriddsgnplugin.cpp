@@ -1,5 +1,6 @@
 #include "dbgriddsgnplugin.h"
 
+#include "designerdomxml_p.h"
 #include "dbgrid.h"
 
 #include <QIcon>
@@ -68,24 +69,7 @@ void DBGridDsgnPlugin::initialize(QDesignerFormEditorInterface *formEditor)
 
 QString DBGridDsgnPlugin::domXml() const
 {
-    return QStringLiteral("<ui language=\"c++\">\n"
-                          " <widget class=\"Tavlon::DBGrid\" name=\"grid\">\n"
-                          "  <property name=\"geometry\">\n"
-                          "   <rect>\n"
-                          "    <x>0</x>\n"
-                          "    <y>0</y>\n"
-                          "    <width>300</width>\n"
-                          "    <height>200</height>\n"
-                          "   </rect>\n"
-                          "  </property>\n"
-                          "  <property name=\"toolTip\">\n"
-                          "   <string>Advanced DBGrid for Nokia-Qt</string>\n"
-                          "  </property>\n"
-                          "  <property name=\"whatsThis\">\n"
-                          "   <string>Advanced DBGrid for Nokia-Qt.</string>\n"
-                          "  </property>\n"
-                          " </widget>\n"
-                          "</ui>\n");
+    return designerDomXml(name(), toolTip());
 }
 
 } // namespace Tavlon

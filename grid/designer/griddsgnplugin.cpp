@@ -1,5 +1,6 @@
 #include "griddsgnplugin.h"
 
+#include "designerdomxml_p.h"
 #include "grid.h"
 
 #include <QIcon>
@@ -68,24 +69,7 @@ void GridDsgnPlugin::initialize(QDesignerFormEditorInterface *formEditor)
 
 QString GridDsgnPlugin::domXml() const
 {
-    return QStringLiteral("<ui language=\"c++\">\n"
-                          " <widget class=\"Tavlon::Grid\" name=\"grid\">\n"
-                          "  <property name=\"geometry\">\n"
-                          "   <rect>\n"
-                          "    <x>0</x>\n"
-                          "    <y>0</y>\n"
-                          "    <width>300</width>\n"
-                          "    <height>200</height>\n"
-                          "   </rect>\n"
-                          "  </property>\n"
-                          "  <property name=\"toolTip\">\n"
-                          "   <string>Advanced Grid for Nokia-Qt</string>\n"
-                          "  </property>\n"
-                          "  <property name=\"whatsThis\">\n"
-                          "   <string>Advanced Grid for Nokia-Qt.</string>\n"
-                          "  </property>\n"
-                          " </widget>\n"
-                          "</ui>\n");
+    return designerDomXml(name(), toolTip());
 }
 
 } // namespace Tavlon
