@@ -1,7 +1,7 @@
 #include "gridbandedtablecolumn.h"
 
+#include "gridbandedtabledragcolumnobject.h"
 #include "gridbandedtableview_p.h"
-#include "gridtabledragcolumnobject.h"
 
 namespace Tavlon {
 
@@ -98,8 +98,7 @@ void GridBandedTableColumn::setRowSizingEnabled(bool enabled)
 
 GridDragDropObject *GridBandedTableColumn::createDragObject(const QPoint &point, GridGraphicPrimitive *source)
 {
-    // Row and band drop targets come with the banded drag; until then it drags as a table column.
-    return new GridTableDragColumnObject(tableView(), point, this, source);
+    return new GridBandedTableDragColumnObject(bandedView(), point, this, source);
 }
 
 } // namespace Tavlon

@@ -1,10 +1,10 @@
 #include "gridtableband.h"
 
+#include "gridbandedtabledragcolumnobject.h"
 #include "gridbandedtableview_p.h"
 #include "gridbandedtableviewoptions.h"
 #include "gridgraphicsite.h"
 #include "gridtablecolumngraphic.h"
-#include "gridtabledragcolumnobject.h"
 
 #include <QStyleOptionHeader>
 
@@ -311,8 +311,7 @@ void GridTableBand::headerClicked(QMouseEvent *) { }
 
 GridDragDropObject *GridTableBand::createDragObject(const QPoint &point, GridGraphicPrimitive *source)
 {
-    // The band drop targets come with the banded drag; until then a band drags as a column does.
-    return new GridTableDragColumnObject(tableView(), point, this, source);
+    return new GridBandedTableDragColumnObject(bandedView(), point, this, source);
 }
 
 bool GridTableBand::isToolTipEnabled() const

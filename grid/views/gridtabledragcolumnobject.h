@@ -86,12 +86,13 @@ protected:
     void hideArrows();
     // The scrolling area, as tall as the view graphic.
     QRect scrollAreaRect(GridColumnBase *column) const;
+    // The up and down arrows at the target section's edge for a DropZone of 1 or 2.
+    void showHeaderArrows(GridColumnBase *target, int zone);
 
 private Q_SLOTS:
     void scrollToCursor();
 
 private:
-    void showHeaderArrows(GridColumnBase *target, int zone);
 
     GridTableView *m_view; // not owned
     GridColumnBase *m_column; // not owned
