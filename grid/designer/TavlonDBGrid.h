@@ -4,4 +4,5 @@
 
 #include "TavlonGrid.h"
 #include "dbgrid.h"
+#include "dbgridbandedtableview.h"
 #include "dbgridtableview.h"

@@ -1,5 +1,6 @@
 #include "dbgrid.h"
 
+#include "dbgridbandedtableview.h"
 #include "dbgridtableview.h"
 #include "gridtableview.h"
 
@@ -19,16 +20,20 @@ DBGrid::GridViewType DBGrid::viewType() const
 
 void DBGrid::setViewType(int type)
 {
-    // The banded views are not there yet: their types show the table views meanwhile.
     switch (type) {
     case TableView:
-    case BandedTableView:
         Grid::setViewType(Grid::TableView);
+        break;
+    case BandedTableView:
+        Grid::setViewType(Grid::BandedTableView);
         break;
     default:
         // The old view goes first, so that two views never share the site.
         setView(nullptr);
-        setView(DBGridTableView::create(this));
+        if (type == DBBandedTableView)
+            setView(DBGridBandedTableView::create(this));
+        else
+            setView(DBGridTableView::create(this));
         break;
     }
     setStoredViewType(type);

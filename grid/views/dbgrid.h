@@ -22,9 +22,9 @@ public:
 
     // The value last set, also one without a name of its own.
     GridViewType viewType() const;
-    // Replaces the view: a plain view for TableView and BandedTableView, a database view for every other
-    // value (both banded types show table views for now). The old view's columns, options, layout and table
-    // are lost.
+    // Replaces the view: a plain view for TableView and BandedTableView, a DBGridBandedTableView for
+    // DBBandedTableView and a DBGridTableView for every other value. The old view's columns, options, layout
+    // and table are lost.
     void setViewType(int type);
 };
 

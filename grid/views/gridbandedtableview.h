@@ -108,6 +108,13 @@ protected:
     GridHeaderPanelGraphic *createHeaderGraphic() override;
     void columnAdded(GridColumnBase *column) override;
 
+    // The layout document: the bands come first, and each column adds its band, row and span. Loading
+    // creates no band: the document's bands must already be there.
+    bool writeColumns(QXmlStreamWriter &writer) override;
+    bool readColumns(QXmlStreamReader &reader) override;
+    void writeColumnData(GridTableColumn *column, QXmlStreamWriter &writer) override;
+    bool readColumnData(GridTableColumn *column, QXmlStreamReader &reader) override;
+
 private:
     Q_DECLARE_PRIVATE(GridBandedTableView)
     friend class GridTableBand;

@@ -6,6 +6,8 @@
 
 #include "countingtablemodel.h"
 #include "grid.h"
+#include "gridbandedtableview.h"
+#include "gridtableband.h"
 #include "gridmodelcontroller.h"
 #include "gridtablecolumn.h"
 #include "gridtablecolumngraphic.h"
@@ -18,14 +20,28 @@
 
 namespace TavlonTest {
 
+enum class ProbeView { Table, Banded };
+
+// The banded probe's bands, made before the model: top-level A and B, A1 under A, B1 under B. The columns
+// start in A1.
+inline void addProbeBands(Tavlon::GridBandedTableView *view)
+{
+    view->addBand(QStringLiteral("A"));
+    view->addBand(QStringLiteral("B"));
+    view->addBand(QStringLiteral("A1"))->setParentBandIndex(0);
+    view->addBand(QStringLiteral("B1"))->setParentBandIndex(1);
+}
+
 // Empty when every check held, otherwise the first that failed.
-inline QString probeLayoutDocument(const QByteArray &document)
+inline QString probeLayoutDocument(const QByteArray &document, ProbeView kind = ProbeView::Table)
 {
     CountingTableModel model(30, 3);
     Tavlon::Grid grid;
     grid.resize(400, 300);
-    grid.setViewType(Tavlon::Grid::TableView);
+    grid.setViewType(kind == ProbeView::Banded ? Tavlon::Grid::BandedTableView : Tavlon::Grid::TableView);
     auto *view = grid.view<Tavlon::GridTableView>();
+    if (kind == ProbeView::Banded)
+        addProbeBands(qobject_cast<Tavlon::GridBandedTableView *>(view));
     view->setModel(&model);
 
     QBuffer in;
@@ -38,6 +54,8 @@ inline QString probeLayoutDocument(const QByteArray &document)
         return QStringLiteral("the loading flag stayed up");
     if (view->columnCount() != 3)
         return QStringLiteral("columns changed");
+    if (kind == ProbeView::Banded && qobject_cast<Tavlon::GridBandedTableView *>(view)->bandCount() != 4)
+        return QStringLiteral("bands changed");
 
     // Lays out and paints.
     grid.grab();

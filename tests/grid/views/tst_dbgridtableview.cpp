@@ -1,10 +1,14 @@
 #include "dbgrid.h"
+#include "dbgridbandedtableview.h"
 #include "dbgridtableview.h"
 #include "grideditorrepository.h"
 #include "gridmodelcontroller.h"
 #include "gridnumericeditorrepository.h"
 #include "gridstringeditorrepository.h"
 #include "gridtablecellgraphic.h"
+#include "gridbandedtablecolumn.h"
+#include "gridbandedtableview.h"
+#include "gridtableband.h"
 #include "gridtablecolumn.h"
 #include "gridtableviewoptions.h"
 #include "modalguard.h"
@@ -185,8 +189,15 @@ private slots:
     void showsEveryRowOfALongTable();
     void viewTypes_data();
     void viewTypes();
+    void bandedViewHasNoMetaObjectOfItsOwn();
+    void bandedViewOpensTheTableIntoBand1();
+    void bandedViewRefusesNames_data();
+    void bandedViewRefusesNames();
+    void bandedViewReopensWithOneModelAndOneSetOfColumns();
+    void bandedViewOpensAClosedDatabase();
     void switchingTypesAndDeletingAreClean();
     void layoutSavesAndLoadsAsTheBase();
+    void bandedLayoutSavesAndLoadsAsTheBase();
     void metaObject();
 };
 
@@ -430,23 +441,54 @@ void tst_DBGridTableView::showsEveryRowOfALongTable()
     QCOMPARE(f.view->controller()->rowCount(), 1001);
 }
 
+namespace {
+
+// What a grid shows, told apart by the classes a caller can find.
+enum ViewKind { PlainTable, PlainBanded, DatabaseTable, DatabaseBanded };
+
+ViewKind viewKind(GridViewBase *view)
+{
+    if (dynamic_cast<DBGridBandedTableView *>(view))
+        return DatabaseBanded;
+    if (qobject_cast<DBGridTableView *>(view))
+        return DatabaseTable;
+    if (qobject_cast<GridBandedTableView *>(view))
+        return PlainBanded;
+    return PlainTable;
+}
+
+// The database view of either kind: set the database, then name the table.
+bool openTable(GridViewBase *view, const QSqlDatabase &database, const QString &name)
+{
+    if (auto *banded = dynamic_cast<DBGridBandedTableView *>(view)) {
+        banded->setDatabase(database);
+        return banded->setTableName(name);
+    }
+    if (auto *table = qobject_cast<DBGridTableView *>(view)) {
+        table->setDatabase(database);
+        return table->setTableName(name);
+    }
+    return false;
+}
+
+} // namespace
+
 void tst_DBGridTableView::viewTypes_data()
 {
     QTest::addColumn<int>("type");
-    QTest::addColumn<bool>("database");
-    QTest::newRow("table") << int(DBGrid::TableView) << false;
-    // The banded views come later; their types show the table views meanwhile.
-    QTest::newRow("banded") << int(DBGrid::BandedTableView) << false;
-    QTest::newRow("database table") << int(DBGrid::DBTableView) << true;
-    QTest::newRow("database banded") << int(DBGrid::DBBandedTableView) << true;
-    QTest::newRow("5") << 5 << true;
-    QTest::newRow("-1") << -1 << true;
+    QTest::addColumn<int>("kind");
+    QTest::newRow("table") << int(DBGrid::TableView) << int(PlainTable);
+    QTest::newRow("banded") << int(DBGrid::BandedTableView) << int(PlainBanded);
+    QTest::newRow("database table") << int(DBGrid::DBTableView) << int(DatabaseTable);
+    QTest::newRow("database banded") << int(DBGrid::DBBandedTableView) << int(DatabaseBanded);
+    QTest::newRow("5") << 5 << int(DatabaseTable);
+    QTest::newRow("-1") << -1 << int(DatabaseTable);
 }
 
 void tst_DBGridTableView::viewTypes()
 {
     QFETCH(int, type);
-    QFETCH(bool, database);
+    QFETCH(int, kind);
     DatabaseFixture db;
     DBGrid grid;
     grid.setViewType(DBGrid::DBTableView);
@@ -455,22 +497,120 @@ void tst_DBGridTableView::viewTypes()
     grid.setViewType(type);
     QCOMPARE(int(grid.viewType()), type);
     QVERIFY(grid.view<GridTableView>());
-    QCOMPARE(grid.view<DBGridTableView>() != nullptr, database);
+    QCOMPARE(int(viewKind(grid.view())), kind);
     QCOMPARE(grid.view()->columnCount(), 0);
     QCOMPARE(grid.property("viewType").toInt(), type);
+}
+
+void tst_DBGridTableView::bandedViewHasNoMetaObjectOfItsOwn()
+{
+    DBGrid grid;
+    grid.setViewType(DBGrid::DBBandedTableView);
+    QVERIFY(dynamic_cast<DBGridBandedTableView *>(grid.view()));
+    QCOMPARE(grid.view()->metaObject(), &GridBandedTableView::staticMetaObject);
+    QVERIFY(!qobject_cast<DBGridTableView *>(grid.view()));
+}
+
+void tst_DBGridTableView::bandedViewOpensTheTableIntoBand1()
+{
+    DatabaseFixture db;
+    DBGrid grid;
+    grid.setViewType(DBGrid::DBBandedTableView);
+    auto *view = dynamic_cast<DBGridBandedTableView *>(grid.view());
+    QVERIFY(view);
+    QVERIFY(!view->setDatabase(db.database()));
+    QCOMPARE(view->bandCount(), 0);
+    QVERIFY(view->setTableName("t"));
+    QCOMPARE(view->database().connectionName(), db.gridConnection);
+    QCOMPARE(view->tableName(), QStringLiteral("t"));
+    QCOMPARE(captions(view), QStringList({"id", "name", "price"}));
+    QCOMPARE(shownRows(view), QStringList({"1|apple|1.5", "2|pear|2.25", "3|plum|3"}));
+    QCOMPARE(view->bandCount(), 1);
+    QCOMPARE(view->band(0)->caption(), QStringLiteral("Band 1"));
+    QCOMPARE(view->band(0)->columns().size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        auto *column = qobject_cast<GridBandedTableColumn *>(view->column(i));
+        QCOMPARE(column->bandIndex(), 0);
+        QCOMPARE(column->rowIndex(), 0);
+        QCOMPARE(column->visualIndex(), i);
+    }
+    // Another table goes into the band that is there: no second band.
+    QVERIFY(view->setTableName("u"));
+    QCOMPARE(captions(view), QStringList({"a", "b"}));
+    QCOMPARE(view->bandCount(), 1);
+    QCOMPARE(view->band(0)->columns().size(), 2);
+}
+
+void tst_DBGridTableView::bandedViewRefusesNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("unknown") << QStringLiteral("nope");
+    QTest::newRow("other case") << QStringLiteral("T");
+    QTest::newRow("system table") << QStringLiteral("sqlite_master");
+    QTest::newRow("statement") << QStringLiteral("t; drop table secret");
+    QTest::newRow("quoted union") << QStringLiteral("\"t\" union select * from secret");
+}
+
+void tst_DBGridTableView::bandedViewRefusesNames()
+{
+    QFETCH(QString, name);
+    DatabaseFixture db;
+    DBGrid grid;
+    grid.setViewType(DBGrid::DBBandedTableView);
+    auto *view = dynamic_cast<DBGridBandedTableView *>(grid.view());
+    QVERIFY(openTable(view, db.database(), "t"));
+    QPointer<QAbstractItemModel> model = view->model();
+    QVERIFY(!view->setTableName(name));
+    QVERIFY(!model);
+    QVERIFY(!view->model());
+    QCOMPARE(view->columnCount(), 0);
+    QCOMPARE(view->band(0)->columns().size(), 0);
+    QCOMPARE(db.rows("select code from secret"), QStringList({"s1", "s2"}));
+}
+
+void tst_DBGridTableView::bandedViewReopensWithOneModelAndOneSetOfColumns()
+{
+    DatabaseFixture db;
+    DBGrid grid;
+    grid.setViewType(DBGrid::DBBandedTableView);
+    auto *view = dynamic_cast<DBGridBandedTableView *>(grid.view());
+    QVERIFY(openTable(view, db.database(), "t"));
+    QPointer<QAbstractItemModel> first = view->model();
+    QVERIFY(view->openTable());
+    QVERIFY(!first);
+    QVERIFY(view->model());
+    QCOMPARE(captions(view), QStringList({"id", "name", "price"}));
+    QCOMPARE(view->band(0)->columns().size(), 3);
+    QVERIFY(!view->setDatabase(QSqlDatabase()));
+    QVERIFY(!view->model());
+    QCOMPARE(view->columnCount(), 0);
+}
+
+void tst_DBGridTableView::bandedViewOpensAClosedDatabase()
+{
+    DatabaseFixture db;
+    DBGrid grid;
+    grid.setViewType(DBGrid::DBBandedTableView);
+    auto *view = dynamic_cast<DBGridBandedTableView *>(grid.view());
+    QVERIFY(!view->setTableName("t"));
+    QSqlDatabase closed = db.database();
+    QVERIFY(!closed.isOpen());
+    QVERIFY(view->setDatabase(closed));
+    QVERIFY(db.database().isOpen());
+    QCOMPARE(shownRows(view).size(), 3);
 }
 
 void tst_DBGridTableView::switchingTypesAndDeletingAreClean()
 {
     DatabaseFixture db;
     auto *grid = new DBGrid;
-    for (int type : {2, 0, 3, 1, 2, 2, -1}) {
+    for (int type : {2, 0, 3, 1, 2, 3, -1, 3}) {
         grid->setViewType(type);
-        if (auto *view = grid->view<DBGridTableView>()) {
-            view->setDatabase(db.database());
-            QVERIFY(view->setTableName("t"));
-        }
+        if (viewKind(grid->view()) >= DatabaseTable)
+            QVERIFY(openTable(grid->view(), db.database(), "t"));
     }
+    QVERIFY(dynamic_cast<DBGridBandedTableView *>(grid->view()));
     QPointer<QAbstractItemModel> model = grid->view()->model();
     QVERIFY(model);
     delete grid;
@@ -495,6 +635,38 @@ void tst_DBGridTableView::layoutSavesAndLoadsAsTheBase()
     in.open(QIODevice::ReadOnly);
     QVERIFY(other.grid.loadLayoutFromDevice(&in));
     QCOMPARE(other.view->visualColumns().first(), other.view->column(2));
+}
+
+void tst_DBGridTableView::bandedLayoutSavesAndLoadsAsTheBase()
+{
+    DatabaseFixture db;
+    DBGrid grid;
+    grid.setViewType(DBGrid::DBBandedTableView);
+    auto *view = dynamic_cast<DBGridBandedTableView *>(grid.view());
+    QVERIFY(openTable(view, db.database(), "t"));
+    view->addBand("Band 2");
+    qobject_cast<GridBandedTableColumn *>(view->column(2))->setBandIndex(1);
+    qobject_cast<GridBandedTableColumn *>(view->column(1))->setRowIndex(1);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(grid.saveLayoutToDevice(&buffer));
+    QVERIFY(buffer.data().contains("<Tavlon:Bands>"));
+
+    DBGrid other;
+    other.setViewType(DBGrid::DBBandedTableView);
+    auto *otherView = dynamic_cast<DBGridBandedTableView *>(other.view());
+    QVERIFY(openTable(otherView, db.database(), "t"));
+    otherView->addBand("Band 2");
+    QBuffer in;
+    in.setData(buffer.data());
+    in.open(QIODevice::ReadOnly);
+    QVERIFY(other.loadLayoutFromDevice(&in));
+    QCOMPARE(qobject_cast<GridBandedTableColumn *>(otherView->column(2))->bandIndex(), 1);
+    QCOMPARE(qobject_cast<GridBandedTableColumn *>(otherView->column(1))->rowIndex(), 1);
+    QBuffer again;
+    again.open(QIODevice::WriteOnly);
+    QVERIFY(other.saveLayoutToDevice(&again));
+    QCOMPARE(again.data(), buffer.data());
 }
 
 void tst_DBGridTableView::metaObject()

@@ -1,7 +1,8 @@
-// Mutations of one valid layout document, from a fixed seed and with a fixed budget, each loaded into a fresh
+// Mutations of one valid table and one valid banded layout document, from a fixed seed and with a fixed budget, each loaded into a fresh
 // view: no crash, hang or sanitizer report, and the view still lays out, paints, saves and sorts afterwards.
 
 #include "layoutdocument.h"
+#include "gridbandedtablecolumn.h"
 #include "layoutprobe.h"
 
 #include <QRandomGenerator>
@@ -25,6 +26,32 @@ QByteArray validDocument()
     columns << LayoutColumn(1, 2);
     columns.last().set("textAlignment", "33").set("sortOrder", "2");
     return layoutDocument(columns);
+}
+
+// The probe's banded view, saved after c1 and c2 moved to B1 (c2 in row 1 with span 2), A1 widened and B
+// moved before A.
+QByteArray validBandedDocument()
+{
+    CountingTableModel model(30, 3);
+    Tavlon::Grid grid;
+    grid.resize(400, 300);
+    grid.setViewType(Tavlon::Grid::BandedTableView);
+    auto *view = grid.view<Tavlon::GridBandedTableView>();
+    addProbeBands(view);
+    view->setModel(&model);
+    auto column = [view](int index) { return qobject_cast<Tavlon::GridBandedTableColumn *>(view->column(index)); };
+    column(1)->setBandIndex(3);
+    column(2)->setBandIndex(3);
+    column(2)->setRowIndex(1);
+    column(2)->setRowSpan(2);
+    column(0)->setSortOrder(1);
+    view->band(2)->setWidth(140);
+    view->band(1)->setVisualIndex(0);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    grid.saveLayoutToDevice(&out);
+    grid.setViewType(Tavlon::Grid::UndefinedView);
+    return out.data();
 }
 
 // The document as tags and the text between them.
@@ -124,42 +151,78 @@ class tst_GridTableLayoutMutation : public QObject
     Q_OBJECT
 
 private slots:
+    void validDocumentLoads_data();
     void validDocumentLoads();
+    void truncatedDocuments_data();
     void truncatedDocuments();
+    void mutatedDocuments_data();
     void mutatedDocuments();
 };
 
+namespace {
+
+void addDocuments()
+{
+    QTest::addColumn<QByteArray>("valid");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("table") << validDocument() << int(ProbeView::Table);
+    QTest::newRow("banded") << validBandedDocument() << int(ProbeView::Banded);
+}
+
+} // namespace
+
+void tst_GridTableLayoutMutation::validDocumentLoads_data()
+{
+    addDocuments();
+}
+
 void tst_GridTableLayoutMutation::validDocumentLoads()
 {
+    QFETCH(QByteArray, valid);
+    QFETCH(int, kind);
     // The seed document itself must load, or the mutations test nothing but the first check.
     CountingTableModel model(30, 3);
     Tavlon::Grid grid;
-    grid.setViewType(Tavlon::Grid::TableView);
+    grid.setViewType(kind == int(ProbeView::Banded) ? Tavlon::Grid::BandedTableView : Tavlon::Grid::TableView);
+    if (kind == int(ProbeView::Banded))
+        addProbeBands(grid.view<Tavlon::GridBandedTableView>());
     grid.view()->setModel(&model);
     QBuffer in;
-    in.setData(validDocument());
+    in.setData(valid);
     in.open(QIODevice::ReadOnly);
     QVERIFY(grid.loadLayoutFromDevice(&in));
-    QCOMPARE(probeLayoutDocument(validDocument()), QString());
+    QCOMPARE(probeLayoutDocument(valid, ProbeView(kind)), QString());
+}
+
+void tst_GridTableLayoutMutation::truncatedDocuments_data()
+{
+    addDocuments();
+}
+
+void tst_GridTableLayoutMutation::mutatedDocuments_data()
+{
+    addDocuments();
 }
 
 void tst_GridTableLayoutMutation::truncatedDocuments()
 {
-    const QByteArray valid = validDocument();
+    QFETCH(QByteArray, valid);
+    QFETCH(int, kind);
     for (int length = 0; length < valid.size(); ++length) {
-        const QString failure = probeLayoutDocument(valid.left(length));
+        const QString failure = probeLayoutDocument(valid.left(length), ProbeView(kind));
         QVERIFY2(failure.isEmpty(), qPrintable(QStringLiteral("truncated at %1: %2").arg(length).arg(failure)));
     }
 }
 
 void tst_GridTableLayoutMutation::mutatedDocuments()
 {
-    const QByteArray valid = validDocument();
+    QFETCH(QByteArray, valid);
+    QFETCH(int, kind);
     QRandomGenerator random(Seed);
     for (int i = 0; i < Budget; ++i) {
         QString what;
         const QByteArray document = mutate(valid, random, &what);
-        const QString failure = probeLayoutDocument(document);
+        const QString failure = probeLayoutDocument(document, ProbeView(kind));
         QVERIFY2(failure.isEmpty(),
             qPrintable(
                 QStringLiteral("mutation %1 (%2): %3\n%4").arg(i).arg(what, failure, QString::fromUtf8(document))));
