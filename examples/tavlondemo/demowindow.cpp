@@ -17,10 +17,14 @@
 #include "modeldatabinding.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlTableModel>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QUuid>
@@ -30,28 +34,96 @@ using namespace Tavlon;
 
 namespace {
 
-// A few thousand rows of a key, a required text, a number and a text.
-bool fillDatabase(QSqlDatabase &db)
+const char *const colours[] = {"black", "zinc", "brass", "steel", "red"};
+const char *const supplierNames[] = {"Acme Fasteners", "Boltworks", "Northern Steel", "Rivet & Co", "Zinc Supply"};
+const int supplierCount = 5;
+
+// A small swatch of the part's colour, as PNG bytes.
+QByteArray swatch(int colour)
 {
-    static const char *const names[] = {"Bolt", "Nut", "Washer", "Bracket", "Hinge", "Spring", "Clamp", "Rivet"};
-    static const char *const colours[] = {"black", "zinc", "brass", "steel", "red"};
-    QSqlQuery create(db);
-    if (!db.transaction()
-        || !create.exec(QStringLiteral("create table %1 (id integer primary key, name text not null, "
-                                       "price real, colour text)")
-                            .arg(DemoWindow::tableName())))
+    static const QRgb rgb[] = {0x202020, 0xa8b0b8, 0xb5a642, 0x71797e, 0xc0392b};
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(rgb[colour]);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+bool exec(QSqlDatabase &db, const QString &statement)
+{
+    QSqlQuery query(db);
+    return query.exec(statement);
+}
+
+// The suppliers, made once beside the parts.
+bool fillSuppliers(QSqlDatabase &db)
+{
+    if (!exec(db, QStringLiteral("create table %1 (id integer primary key, name text not null)")
+                      .arg(DemoWindow::supplierTableName())))
         return false;
     QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("insert into %1 values (?, ?, ?, ?)").arg(DemoWindow::tableName()));
+    insert.prepare(QStringLiteral("insert into %1 values (?, ?)").arg(DemoWindow::supplierTableName()));
+    for (int i = 0; i < supplierCount; ++i) {
+        insert.addBindValue(i + 1);
+        insert.addBindValue(QLatin1String(supplierNames[i]));
+        if (!insert.exec())
+            return false;
+    }
+    return true;
+}
+
+// A few thousand rows of a key, a required text, a number, a text, a supplier
+// key and a picture; every seventh part has no picture.
+bool fillParts(QSqlDatabase &db)
+{
+    static const char *const names[] = {"Bolt", "Nut", "Washer", "Bracket", "Hinge", "Spring", "Clamp", "Rivet"};
+    if (!exec(db, QStringLiteral("create table %1 (id integer primary key, name text not null, "
+                                 "price real, colour text, supplier integer, picture blob)")
+                      .arg(DemoWindow::tableName())))
+        return false;
+    QByteArray swatches[5];
+    for (int i = 0; i < 5; ++i)
+        swatches[i] = swatch(i);
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("insert into %1 values (?, ?, ?, ?, ?, ?)").arg(DemoWindow::tableName()));
     for (int i = 1; i <= 3000; ++i) {
         insert.addBindValue(i);
         insert.addBindValue(QStringLiteral("%1 %2").arg(QLatin1String(names[i % 8])).arg(i));
         insert.addBindValue(double((i * 37) % 10000) / 100.0);
         insert.addBindValue(QLatin1String(colours[i % 5]));
-        if (!insert.exec()) {
-            db.rollback();
+        insert.addBindValue(i % supplierCount + 1);
+        insert.addBindValue(i % 7 == 0 ? QVariant(QVariant::ByteArray) : QVariant(swatches[i % 5]));
+        if (!insert.exec())
             return false;
-        }
+    }
+    return true;
+}
+
+// Makes what the file lacks: a first run gets both tables; a file from a run
+// before the supplier and picture columns keeps its parts and gains the columns.
+bool prepareDatabase(QSqlDatabase &db)
+{
+    const QStringList tables = db.tables();
+    if (!db.transaction())
+        return false;
+    bool ok = tables.contains(DemoWindow::supplierTableName()) || fillSuppliers(db);
+    if (ok && !tables.contains(DemoWindow::tableName()))
+        ok = fillParts(db);
+    else if (ok) {
+        const QSqlRecord record = db.record(DemoWindow::tableName());
+        if (!record.contains(QStringLiteral("supplier")))
+            ok = exec(db, QStringLiteral("alter table %1 add column supplier integer").arg(DemoWindow::tableName()))
+                && exec(db, QStringLiteral("update %1 set supplier = id % %2 + 1")
+                                .arg(DemoWindow::tableName())
+                                .arg(supplierCount));
+        if (ok && !record.contains(QStringLiteral("picture")))
+            ok = exec(db, QStringLiteral("alter table %1 add column picture blob").arg(DemoWindow::tableName()));
+    }
+    if (!ok) {
+        db.rollback();
+        return false;
     }
     return db.commit();
 }
@@ -63,6 +135,11 @@ QString DemoWindow::tableName()
     return QStringLiteral("parts");
 }
 
+QString DemoWindow::supplierTableName()
+{
+    return QStringLiteral("suppliers");
+}
+
 DemoWindow::DemoWindow(const QString &databaseFile, QWidget *parent)
     : QMainWindow(parent)
     , m_model(new ProductModel(5000, this))
@@ -70,6 +147,7 @@ DemoWindow::DemoWindow(const QString &databaseFile, QWidget *parent)
     , m_dbGrid(nullptr)
     , m_grid(nullptr)
     , m_bandedAction(nullptr)
+    , m_suppliers(nullptr)
     , m_ratingDelegate(new RatingDelegate(this))
 {
     setWindowTitle(tr("Tavlon Grid Demo"));
@@ -118,6 +196,8 @@ DemoWindow::~DemoWindow()
     // The view holds a copy of the connection: the grid goes before it.
     delete m_dbGrid;
     m_dbGrid = nullptr;
+    delete m_suppliers;
+    m_suppliers = nullptr;
     QSqlDatabase::removeDatabase(m_connection);
 }
 
@@ -132,19 +212,36 @@ void DemoWindow::setUpDatabaseGrid(const QString &databaseFile)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         db.setDatabaseName(databaseFile);
-        if (db.open() && !db.tables().contains(tableName()) && !fillDatabase(db))
+        if (db.open() && !prepareDatabase(db))
             qWarning("tavlon-demo: cannot fill %s", qPrintable(databaseFile));
         view->setDatabase(db);
+        m_suppliers = new QSqlTableModel(nullptr, db);
+        m_suppliers->setTable(supplierTableName());
+        m_suppliers->select();
     }
     if (!view->setTableName(tableName()))
         qWarning("tavlon-demo: cannot open %s", qPrintable(databaseFile));
-    const int widths[] = {70, 220, 90, 120};
-    for (int i = 0; i < view->columnCount() && i < 4; ++i) {
+    const int widths[] = {70, 220, 90, 120, 160, 90};
+    for (int i = 0; i < view->columnCount() && i < 6; ++i) {
         auto *column = qobject_cast<GridTableColumn *>(view->column(i));
         column->setWidth(widths[i]);
         // The name and colour are text: read from the left.
         if (i == 1 || i == 3)
             column->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    // The supplier cells hold a supplier's key and show its name; the popup lists the suppliers.
+    if (auto *supplier = qobject_cast<GridTableColumn *>(view->column(SupplierColumn))) {
+        ModelDataBinding *lookup = supplier->dataBinding();
+        lookup->setRelationMode(ModelDataBinding::LookupRelation);
+        lookup->setRelationModel(m_suppliers);
+        lookup->setRelationKey(0, Qt::DisplayRole, Qt::EditRole);
+        lookup->setRelationColumn(Qt::DisplayRole, 1, Qt::DisplayRole);
+        supplier->setEditorType(TableEditorType);
+    }
+    // The pictures are PNG bytes, shown scaled into their cells and edited there.
+    if (auto *picture = qobject_cast<GridTableColumn *>(view->column(PictureColumn))) {
+        picture->setEditorType(PictureEditorType);
+        picture->setTextAlignment(Qt::AlignCenter);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 class ProductModel;
+class QSqlTableModel;
 class QTabWidget;
 class RatingDelegate;
 
@@ -32,8 +33,11 @@ public:
     Tavlon::DBGrid *dbGrid() const { return m_dbGrid; }
     QTabWidget *tabs() const { return m_tabs; }
 
-    // The table the database grid shows.
+    // The table the database grid shows, and the suppliers its supplier column looks up.
     static QString tableName();
+    static QString supplierTableName();
+    // The database columns beyond the table's first four.
+    enum DatabaseColumn { SupplierColumn = 4, PictureColumn = 5 };
 
 private:
     void setUpView();
@@ -49,5 +53,6 @@ private:
     Tavlon::Grid *m_grid; // child widget
     QAction *m_bandedAction; // child object
     QString m_connection; // the database grid's, removed after the grid
+    QSqlTableModel *m_suppliers; // owned; on m_connection, so deleted before it goes
     RatingDelegate *m_ratingDelegate; // child object; the grid holds it weakly
 };

@@ -37,6 +37,8 @@
 #include "gridvirtualtableengine.h"
 #include "modelgroup.h"
 #include "modeldatabinding.h"
+#include "customcomboboxpopup.h"
+#include "tablecombobox.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -50,9 +52,11 @@
 #include <QStatusBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QUuid>
 
 using namespace Tavlon;
@@ -103,6 +107,11 @@ private slots:
     void ratingDelegateEditsAndWritesTheModel();
     void stockDelegateCommitsTypedTextWhenTheFocusLeaves();
     void pastedLabelReachesTheModelAsPng();
+    void databaseFromAnOlderRunGainsTheNewColumns();
+    void databaseLookupWritesThePickedSupplierKey();
+    void databasePictureCellPaintsItsPicture();
+    void databasePastedPictureReachesTheFileAsPng_data();
+    void databasePastedPictureReachesTheFileAsPng();
 
 private:
     GridTableView *view() const { return m_window->grid()->view<GridTableView>(); }
@@ -223,6 +232,63 @@ private:
             return !menu->isVisible();
         }
         return false;
+    }
+
+    // The database tab, shown and laid out, with its grid focused.
+    DBGridTableView *showDatabaseTab()
+    {
+        m_window->tabs()->setCurrentIndex(0);
+        m_window->dbGrid()->setFocus();
+        QApplication::processEvents();
+        auto *dbView = m_window->dbGrid()->view<DBGridTableView>();
+        GridTableViewPrivate::get(dbView)->updateLayout(true);
+        return dbView;
+    }
+    GridTableCellGraphic *dbCell(int viewIndex, int column) const
+    {
+        auto *dbView = m_window->dbGrid()->view<DBGridTableView>();
+        return dbView->engine()->cellAt(dbView->controller()->row(viewIndex), column);
+    }
+    // A click through the window system, as the popup's outside click needs.
+    void clickInWindow(QWidget *site, const QPoint &point)
+    {
+        if (QWindow *window = site->windowHandle())
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, point);
+        else
+            QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier, site->mapTo(m_window, point));
+    }
+    void clickDbCell(const GridGraphicPrimitive *primitive) { clickInWindow(m_window->dbGrid(), centerOf(primitive)); }
+    // The view row of the part with the key, -1 when none.
+    int dbRowOfPart(int id) const
+    {
+        auto *dbView = m_window->dbGrid()->view<DBGridTableView>();
+        QAbstractItemModel *parts = dbView->model();
+        for (int i = 0; i < dbView->rowCount(); ++i) {
+            const int modelRow = dbView->controller()->row(i)->modelRow();
+            if (parts->index(modelRow, 0).data().toInt() == id)
+                return i;
+        }
+        return -1;
+    }
+    // Runs a query on a connection of its own, apart from the window's.
+    QVariantList queryFile(const QString &statement)
+    {
+        QVariantList values;
+        const QString connection = QUuid::createUuid().toString(QUuid::Id128);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(m_databaseDir.filePath(QStringLiteral("demo.sqlite")));
+            if (db.open()) {
+                QSqlQuery query(db);
+                if (query.exec(statement)) {
+                    while (query.next())
+                        for (int i = 0; i < query.record().count(); ++i)
+                            values << query.value(i);
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return values;
     }
 
     QTemporaryDir m_databaseDir;
@@ -950,6 +1016,181 @@ void tst_TavlonDemo::pastedLabelReachesTheModelAsPng()
     const QImage read = QImage::fromData(stored);
     QCOMPARE(read.size(), QSize(40, 12));
     QCOMPARE(read.pixelColor(5, 5), QColor(Qt::darkMagenta));
+}
+
+// A file whose parts table predates the supplier and picture columns keeps
+// its parts, gains both columns and the suppliers, and shows them.
+void tst_TavlonDemo::databaseFromAnOlderRunGainsTheNewColumns()
+{
+    cleanup();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("old.sqlite"));
+    const QString connection = QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("create table %1 (id integer primary key, name text not null, "
+                                          "price real, colour text)")
+                               .arg(DemoWindow::tableName())));
+        QVERIFY(query.exec(QStringLiteral("insert into %1 values (1, 'Kept', 2.5, 'red'), (2, 'Also', 1, 'zinc')")
+                               .arg(DemoWindow::tableName())));
+    }
+    {
+        DemoWindow window(file);
+        auto *dbView = window.dbGrid()->view<DBGridTableView>();
+        QCOMPARE(dbView->columnCount(), 6);
+        QAbstractItemModel *parts = dbView->model();
+        QCOMPARE(parts->rowCount(), 2);
+        QCOMPARE(parts->index(0, 1).data().toString(), QStringLiteral("Kept"));
+        auto *supplier = qobject_cast<GridTableColumn *>(dbView->column(DemoWindow::SupplierColumn));
+        QCOMPARE(supplier->editorType(), int(TableEditorType));
+        QVariant name;
+        QVERIFY(supplier->dataBinding()->getValue(dbView->controller()->row(0), Qt::DisplayRole, name));
+        QVERIFY(!name.toString().isEmpty());
+        auto *picture = qobject_cast<GridTableColumn *>(dbView->column(DemoWindow::PictureColumn));
+        QCOMPARE(picture->editorType(), int(PictureEditorType));
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection);
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("select count(*) from %1").arg(DemoWindow::supplierTableName())));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toInt(), 5);
+        QVERIFY(query.exec(QStringLiteral("select name, supplier, picture from %1 order by id")
+                               .arg(DemoWindow::tableName())));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("Kept"));
+        QVERIFY(query.value(1).toInt() >= 1 && query.value(1).toInt() <= 5);
+        QVERIFY(query.value(2).isNull());
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+// A supplier hovered in the lookup cell's popup and a click outside choose it;
+// leaving the cell writes its key into the part, and the suppliers stay as they were.
+void tst_TavlonDemo::databaseLookupWritesThePickedSupplierKey()
+{
+    const QString suppliersQuery =
+        QStringLiteral("select id, name from %1 order by id").arg(DemoWindow::supplierTableName());
+    const QVariantList suppliersBefore = queryFile(suppliersQuery);
+    QCOMPARE(suppliersBefore.size(), 10);
+    DBGridTableView *dbView = showDatabaseTab();
+    QAbstractItemModel *parts = dbView->model();
+    const int id = parts->index(dbView->controller()->row(0)->modelRow(), 0).data().toInt();
+    const QString partQuery =
+        QStringLiteral("select supplier from %1 where id = %2").arg(DemoWindow::tableName()).arg(id);
+    const QVariantList keyBefore = queryFile(partQuery);
+    QCOMPARE(keyBefore.size(), 1);
+
+    clickDbCell(dbCell(0, DemoWindow::SupplierColumn));
+    QCOMPARE(dbView->focusedColumn(), int(DemoWindow::SupplierColumn));
+    QTest::keyClick(m_window->dbGrid(), Qt::Key_Return);
+    QVERIFY(dbView->isEditing());
+    auto *box = qobject_cast<TableComboBox *>(dbView->editingCell()->widget());
+    QVERIFY(box);
+    auto *popupView = qobject_cast<GridTableView *>(box->popupView());
+    QVERIFY(popupView);
+    QAbstractItemModel *suppliers = popupView->model();
+    QCOMPARE(suppliers->rowCount(), 5);
+    QTest::keyClick(box, Qt::Key_F4);
+    CustomComboBoxPopup *popup = box->popup();
+    QTRY_VERIFY(popup->isVisible());
+    // The popup lists the names, not the keys.
+    QCOMPARE(popupView->columnCount(), 1);
+
+    // Down the popup's grid until the pointer rests on a supplier the part does not have.
+    Grid *popupGrid = box->grid();
+    auto focusedKey = [&] {
+        GridModelRow *focused = popupView->controller()->focusedRow();
+        return focused ? suppliers->index(focused->modelRow(), 0).data() : QVariant();
+    };
+    for (int y = popupGrid->height() / 2; y < popupGrid->height(); y += 3) {
+        if (focusedKey().isValid() && focusedKey() != keyBefore.first())
+            break;
+        const QPoint at(popupGrid->width() / 2, y);
+        QMouseEvent move(QEvent::MouseMove, at, at, popupGrid->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+            Qt::NoModifier);
+        QApplication::sendEvent(popupGrid, &move);
+    }
+    const QVariant picked = focusedKey();
+    QVERIFY(picked.isValid());
+    QVERIFY(picked != keyBefore.first());
+    QVERIFY(popup->okButton()->isEnabled());
+
+    // A click outside the popup closes it, and a click on another row leaves the cell.
+    clickDbCell(dbCell(3, 1));
+    QTRY_VERIFY(!popup->isVisible());
+    if (dbView->isEditing())
+        clickDbCell(dbCell(3, 1));
+    QVERIFY(!dbView->isEditing());
+    QCOMPARE(queryFile(partQuery), QVariantList() << picked);
+    QCOMPARE(queryFile(suppliersQuery), suppliersBefore);
+}
+
+// A part's picture is painted into its cell.
+void tst_TavlonDemo::databasePictureCellPaintsItsPicture()
+{
+    // A row away from the focused one, which is painted selected.
+    DBGridTableView *dbView = showDatabaseTab();
+    QAbstractItemModel *parts = dbView->model();
+    const int id = parts->index(dbView->controller()->row(2)->modelRow(), 0).data().toInt();
+    const QVariantList stored =
+        queryFile(QStringLiteral("select picture from %1 where id = %2").arg(DemoWindow::tableName()).arg(id));
+    QCOMPARE(stored.size(), 1);
+    const QImage picture = QImage::fromData(stored.first().toByteArray());
+    QVERIFY(!picture.isNull());
+    const QColor colour = picture.pixelColor(0, 0);
+    QVERIFY(colour != QColor(Qt::white));
+
+    GridTableCellGraphic *pictureCell = dbCell(2, DemoWindow::PictureColumn);
+    const QImage shown = m_window->dbGrid()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.pixelColor(centerOf(pictureCell)), colour);
+    // The text cell beside it has no such pixels.
+    QVERIFY(shown.pixelColor(centerOf(dbCell(2, DemoWindow::SupplierColumn))) != colour);
+}
+
+void tst_TavlonDemo::databasePastedPictureReachesTheFileAsPng_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<bool>("hadPicture");
+    QTest::newRow("replacing a picture") << 1 << true;
+    QTest::newRow("into a null picture") << 7 << false;
+}
+
+// Ctrl+V in a picture cell and leaving the cell write the pasted picture into the file as PNG bytes.
+void tst_TavlonDemo::databasePastedPictureReachesTheFileAsPng()
+{
+    QFETCH(int, id);
+    QFETCH(bool, hadPicture);
+    const QString pictureQuery =
+        QStringLiteral("select picture from %1 where id = %2").arg(DemoWindow::tableName()).arg(id);
+    QVariantList stored = queryFile(pictureQuery);
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().isNull(), !hadPicture);
+
+    DBGridTableView *dbView = showDatabaseTab();
+    const int row = dbRowOfPart(id);
+    QVERIFY(row >= 0);
+    clickDbCell(dbCell(row, DemoWindow::PictureColumn));
+    QCOMPARE(dbView->focusedRowIndex(), row);
+    QTest::keyClick(m_window->dbGrid(), Qt::Key_Return);
+    QVERIFY(dbView->isEditing());
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QApplication::clipboard()->setImage(image);
+    QTest::keyClick(m_window->dbGrid(), Qt::Key_V, Qt::ControlModifier);
+    clickDbCell(dbCell(row + 1, 1));
+    QVERIFY(!dbView->isEditing());
+
+    stored = queryFile(pictureQuery);
+    QCOMPARE(stored.size(), 1);
+    const QByteArray bytes = stored.first().toByteArray();
+    QVERIFY(bytes.startsWith("\x89PNG"));
+    const QImage read = QImage::fromData(bytes);
+    QCOMPARE(read.size(), QSize(30, 20));
+    QCOMPARE(read.pixelColor(4, 4), QColor(Qt::darkCyan));
 }
 
 TVL_TEST_MAIN(tst_TavlonDemo)
