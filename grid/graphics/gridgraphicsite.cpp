@@ -159,15 +159,13 @@ bool GridGraphicSite::resetHoverWithin(GridGraphicPrimitive *primitive)
 
 void GridGraphicSite::dragMoveTo(const QPoint &point, GridDragDropObject *dragObject)
 {
-    // A drag may come from another site (a field-chooser page); the site running it is the one that can end it.
-    GridGraphicPrimitive *source = dragObject->source();
-    const QPointer<GridGraphicSite> owner = m_dragObject == dragObject || !source ? this : source->site();
+    // A drag may come from another site (a field-chooser page), which ends it by deleting it.
     const QPointer<GridDragDropObject> guard(dragObject);
     GridGraphicPrimitive *target = primitiveAt(point);
     if (target && !target->acceptDrop(target->contentPointFromSite(point), dragObject))
         target = nullptr;
     // acceptDrop may have ended the drag.
-    if (!guard || !owner || owner->m_dragObject != dragObject)
+    if (!guard)
         return;
     dragObject->setTarget(target);
     dragObject->moveTo(point);

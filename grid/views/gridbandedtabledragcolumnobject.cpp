@@ -7,35 +7,12 @@
 #include "gridbandedtableviewoptions.h"
 #include "gridtableband.h"
 #include "gridtablecolumn.h"
+#include "gridtablecolumn_p.h"
 #include "gridtablecolumngraphic.h"
 
 namespace Tavlon {
 
 namespace {
-
-// The drop zone of a point in a section, as GridTableColumn::dropZone gives
-// it, for bands as well as columns.
-int sectionDropZone(const GridTableColumnBase *object, const QPoint &point, bool vertical)
-{
-    const GridGraphicPrimitive *section = object->headerGraphic();
-    if (!section)
-        return GridTableColumn::NoDropZone;
-    const int w = section->width();
-    const int h = section->height();
-    const int x = point.x();
-    const int y = point.y();
-    if (vertical) {
-        if (y >= 0 && y < h / 5)
-            return GridTableColumn::DropAbove;
-        if (y > h - h / 5 && y <= h)
-            return GridTableColumn::DropBelow;
-    }
-    if (x >= 0 && x <= w / 2)
-        return GridTableColumn::DropBefore;
-    if (x > w / 2 && x <= w)
-        return GridTableColumn::DropAfter;
-    return GridTableColumn::NoDropZone;
-}
 
 bool isSideZone(int zone)
 {
@@ -98,7 +75,7 @@ bool GridBandedTableDragColumnObject::dragBandOverColumn(const QPoint &point, Gr
     auto *over = static_cast<GridBandedTableColumn *>(target);
     if (view->columnFixedKind(band) != view->columnFixedKind(over) || !view->bandedOptions()->isBandNestingEnabled())
         return false;
-    if (sectionDropZone(over, point, true) != GridTableColumn::DropAbove)
+    if (sectionDropZone(over->headerGraphic(), point, true) != GridTableColumn::DropAbove)
         return false;
     // Above its own column the band would go above itself.
     if (!over->band() || over->band() == band)
@@ -116,7 +93,7 @@ bool GridBandedTableDragColumnObject::dragBandOverBand(const QPoint &point, Grid
     auto *over = static_cast<GridTableBand *>(target);
     if (view->columnFixedKind(band) != view->columnFixedKind(over))
         return false;
-    const int zone = sectionDropZone(over, point, view->bandedOptions()->isBandNestingEnabled());
+    const int zone = sectionDropZone(over->headerGraphic(), point, view->bandedOptions()->isBandNestingEnabled());
     if (isSideZone(zone)) {
         if (over == band)
             return false;
@@ -154,7 +131,7 @@ bool GridBandedTableDragColumnObject::dragColumnOverColumn(const QPoint &point, 
     const bool sameBand = over->band() == dragged->band();
     if (!sameBand)
         m_targetBandIndex = over->bandIndex();
-    const int zone = sectionDropZone(over, point, view->bandedOptions()->isColumnRowChangeEnabled());
+    const int zone = sectionDropZone(over->headerGraphic(), point, view->bandedOptions()->isColumnRowChangeEnabled());
     if (isSideZone(zone)) {
         if (over == dragged)
             return false;
@@ -192,7 +169,7 @@ bool GridBandedTableDragColumnObject::dragColumnOverBand(const QPoint &point, Gr
     if (view->columnFixedKind(dragged) != view->columnFixedKind(over)
         || !view->bandedOptions()->isColumnRowChangeEnabled() || !over->isLeafBand())
         return false;
-    if (sectionDropZone(over, point, true) != GridTableColumn::DropBelow)
+    if (sectionDropZone(over->headerGraphic(), point, true) != GridTableColumn::DropBelow)
         return false;
     m_newRowIndex = 0;
     m_targetBandIndex = view->bandIndex(over);

@@ -197,26 +197,30 @@ void GridTableColumn::setEditorRepository(GridEditorRepositoryBase *repository)
     d->repositoryWithoutRow = false;
 }
 
-int GridTableColumn::dropZone(const QPoint &point, bool vertical) const
+int sectionDropZone(const GridGraphicPrimitive *section, const QPoint &point, bool vertical)
 {
-    const GridGraphicPrimitive *section = columnGraphic();
     if (!section)
-        return NoDropZone;
+        return GridTableColumn::NoDropZone;
     const int w = section->width();
     const int h = section->height();
     const int x = point.x();
     const int y = point.y();
     if (vertical) {
         if (y >= 0 && y < h / 5)
-            return DropAbove;
+            return GridTableColumn::DropAbove;
         if (y > h - h / 5 && y <= h)
-            return DropBelow;
+            return GridTableColumn::DropBelow;
     }
     if (x >= 0 && x <= w / 2)
-        return DropBefore;
+        return GridTableColumn::DropBefore;
     if (x > w / 2 && x <= w)
-        return DropAfter;
-    return NoDropZone;
+        return GridTableColumn::DropAfter;
+    return GridTableColumn::NoDropZone;
+}
+
+int GridTableColumn::dropZone(const QPoint &point, bool vertical) const
+{
+    return sectionDropZone(columnGraphic(), point, vertical);
 }
 
 void GridTableColumn::headerClicked(QMouseEvent *event)

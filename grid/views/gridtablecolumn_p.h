@@ -6,7 +6,11 @@
 #include "gridtablecolumnbase_p.h"
 #include "tvlexport.h"
 
+class QPoint;
+
 namespace Tavlon {
+
+class GridGraphicPrimitive;
 
 class TVL_EXPORT GridTableColumnPrivate : public GridTableColumnBasePrivate
 {
@@ -28,5 +32,9 @@ public:
     // The repository was chosen while the model had no first row.
     bool repositoryWithoutRow = false;
 };
+
+// Where a point falls in a header section: before or after its middle, or,
+// when vertical drops count, in its upper or lower fifth (a GridTableColumn::DropZone).
+TVL_EXPORT int sectionDropZone(const GridGraphicPrimitive *section, const QPoint &point, bool vertical);
 
 } // namespace Tavlon
