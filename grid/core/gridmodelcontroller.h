@@ -53,6 +53,10 @@ class TVL_EXPORT GridModelController : public QObject
     Q_OBJECT
 
 public:
+    // How the value cache serves reads; layouts and callers pass the numbers.
+    enum CacheMode { NoCache = 0, CacheOnDemand = 1, PreloadCache = 2 };
+    Q_ENUM(CacheMode)
+
     // Takes ownership of the notifier.
     explicit GridModelController(NotifyHelper *notifier);
     ~GridModelController() override;
@@ -79,7 +83,7 @@ public:
     GridModelFilter *filter() const { return m_filter; }
     GridModelValueCache *valueCache() const { return m_valueCache; }
     NotifyHelper *notifier() const { return m_notifier; }
-    // 0 off, 1 fill on demand, 2 preload on every reload.
+    // A CacheMode: off, filled on demand, or preloaded on every reload.
     int cacheMode() const { return m_cacheMode; }
     void setCacheMode(int mode);
 
@@ -282,7 +286,7 @@ private:
     int m_editedRow = -1;
     bool m_otherChangesInUpdate = false;
     int m_updateCount = 0;
-    int m_cacheMode = 0;
+    int m_cacheMode = NoCache;
     QSet<GridPersistentRowIndex *> m_persistentIndexes; // not owned; every live index
     int m_newRow = -1;
     QMap<int, QVariant> m_newRowValues; // model column -> value

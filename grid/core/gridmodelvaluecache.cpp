@@ -14,7 +14,7 @@ GridModelValueCache::~GridModelValueCache() = default;
 bool GridModelValueCache::isOn() const
 {
     const int mode = m_controller->cacheMode();
-    return mode == 1 || mode == 2;
+    return mode == GridModelController::CacheOnDemand || mode == GridModelController::PreloadCache;
 }
 
 int GridModelValueCache::cellIndex(int column, int row) const
@@ -78,7 +78,7 @@ void GridModelValueCache::resize(int columns, int rows)
         return;
     m_columns = qMax(0, columns);
     m_cells.resize(m_columns * qMax(0, rows));
-    if (m_controller->cacheMode() != 2)
+    if (m_controller->cacheMode() != GridModelController::PreloadCache)
         return;
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < m_columns; ++column) {

@@ -485,8 +485,8 @@ void tst_GridModelController::filterConditionList()
 void tst_GridModelController::filterReadsThroughCache_data()
 {
     QTest::addColumn<int>("mode");
-    QTest::newRow("on demand") << 1;
-    QTest::newRow("preload") << 2;
+    QTest::newRow("on demand") << int(GridModelController::CacheOnDemand);
+    QTest::newRow("preload") << int(GridModelController::PreloadCache);
 }
 
 void tst_GridModelController::filterReadsThroughCache()
@@ -508,7 +508,7 @@ void tst_GridModelController::filterReadsThroughCache()
 
 void tst_GridModelController::cacheFillsOnDemand()
 {
-    CachedController f(4, 3, 1);
+    CachedController f(4, 3, GridModelController::CacheOnDemand);
     QCOMPARE(f.model.totalDataCalls(), 0);
 
     QVariant value;
@@ -527,7 +527,7 @@ void tst_GridModelController::cachePreloadsOnRebuild()
 {
     CountingTableModel model(4, 3);
     GridModelController controller(nullptr);
-    controller.setCacheMode(2);
+    controller.setCacheMode(GridModelController::PreloadCache);
     model.resetCounts();
     controller.setModel(&model);
     QCOMPARE(model.dataCalls(Qt::DisplayRole), 12);
@@ -543,7 +543,7 @@ void tst_GridModelController::cachePreloadsOnRebuild()
 
 void tst_GridModelController::cacheKeepsDisplayRoleOnly()
 {
-    CachedController f(2, 2, 1);
+    CachedController f(2, 2, GridModelController::CacheOnDemand);
     QVariant value;
     for (int i = 0; i < 3; ++i)
         QVERIFY(f.cache()->value(1, 1, &value, Qt::EditRole));
@@ -553,7 +553,7 @@ void tst_GridModelController::cacheKeepsDisplayRoleOnly()
 
 void tst_GridModelController::cacheSetValueClearsThenWrites()
 {
-    CachedController f(2, 2, 1);
+    CachedController f(2, 2, GridModelController::CacheOnDemand);
     GridModelValueCache *cache = f.cache();
     QVariant value;
     QVERIFY(cache->value(0, 1, &value, Qt::DisplayRole));
@@ -571,7 +571,7 @@ void tst_GridModelController::cacheSetValueClearsThenWrites()
 
 void tst_GridModelController::cacheForgetsChangedCells()
 {
-    CachedController f(3, 2, 1);
+    CachedController f(3, 2, GridModelController::CacheOnDemand);
     QVariant value;
     QVERIFY(f.cache()->value(1, 2, &value, Qt::DisplayRole));
     QVERIFY(f.cache()->value(0, 2, &value, Qt::DisplayRole));
@@ -586,7 +586,7 @@ void tst_GridModelController::cacheForgetsChangedCells()
 
 void tst_GridModelController::cacheShiftsWithInsertedAndRemovedRows()
 {
-    CachedController f(3, 2, 1);
+    CachedController f(3, 2, GridModelController::CacheOnDemand);
     GridModelValueCache *cache = f.cache();
     QVariant value;
     for (int row = 0; row < 3; ++row)
@@ -613,11 +613,11 @@ void tst_GridModelController::cacheRejectsColumnsOutOfRange_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("column");
-    QTest::newRow("off, -1") << 0 << -1;
-    QTest::newRow("off, count") << 0 << 2;
-    QTest::newRow("on demand, -1") << 1 << -1;
-    QTest::newRow("on demand, count") << 1 << 2;
-    QTest::newRow("preload, count") << 2 << 2;
+    QTest::newRow("off, -1") << int(GridModelController::NoCache) << -1;
+    QTest::newRow("off, count") << int(GridModelController::NoCache) << 2;
+    QTest::newRow("on demand, -1") << int(GridModelController::CacheOnDemand) << -1;
+    QTest::newRow("on demand, count") << int(GridModelController::CacheOnDemand) << 2;
+    QTest::newRow("preload, count") << int(GridModelController::PreloadCache) << 2;
 }
 
 void tst_GridModelController::cacheRejectsColumnsOutOfRange()
@@ -635,15 +635,15 @@ void tst_GridModelController::cacheRejectsColumnsOutOfRange()
 
 void tst_GridModelController::cacheSwitchedOnLateMatchesModel()
 {
-    CachedController f(3, 1, 1);
+    CachedController f(3, 1, GridModelController::CacheOnDemand);
     QVariant value;
     QVERIFY(f.cache()->value(0, 2, &value, Qt::DisplayRole));
 
     // Rows that change while the cache is off must not meet stale cells later.
-    f.controller.setCacheMode(0);
+    f.controller.setCacheMode(GridModelController::NoCache);
     f.model.insertRows(0, 1);
     f.model.setData(f.model.index(3, 0), QStringLiteral("late"));
-    f.controller.setCacheMode(1);
+    f.controller.setCacheMode(GridModelController::CacheOnDemand);
     QVERIFY(f.cache()->value(0, 3, &value, Qt::DisplayRole));
     QCOMPARE(value.toString(), QStringLiteral("late"));
     QVERIFY(f.cache()->value(0, 0, &value, Qt::DisplayRole));
