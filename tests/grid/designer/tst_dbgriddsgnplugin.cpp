@@ -1,10 +1,10 @@
 #include "dbgrid.h"
 #include "dbgriddsgnplugin.h"
 #include "dbgridtableview.h"
+#include "designerchecks.h"
 #include "testsupport.h"
 
 #include <QBuffer>
-#include <QDomDocument>
 #include <QUiLoader>
 
 using namespace Tavlon;
@@ -24,41 +24,13 @@ private slots:
 void tst_DBGridDsgnPlugin::describesTheDatabaseGrid()
 {
     DBGridDsgnPlugin plugin;
-    QCOMPARE(plugin.name(), QStringLiteral("Tavlon::DBGrid"));
-    QCOMPARE(plugin.group(), QStringLiteral("Tavlon DBGrid"));
-    QCOMPARE(plugin.toolTip(), QStringLiteral("Advanced DBGrid for Nokia-Qt"));
-    QCOMPARE(plugin.whatsThis(), QStringLiteral("Advanced DBGrid for Nokia-Qt"));
-    QCOMPARE(plugin.includeFile(), QStringLiteral("TavlonDBGrid.h"));
-    QVERIFY(!plugin.isContainer());
-    QVERIFY(plugin.codeTemplate().isEmpty());
-    QCOMPARE(plugin.icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
-        QImage(QStringLiteral(":res/grid_icon.png")).convertToFormat(QImage::Format_ARGB32));
+    checkPluginDescription(plugin, {"Tavlon::DBGrid", "Tavlon DBGrid", "Advanced DBGrid for Nokia-Qt", "TavlonDBGrid.h"});
 }
 
 void tst_DBGridDsgnPlugin::domXmlIsADesignerForm()
 {
     DBGridDsgnPlugin plugin;
-    QDomDocument document;
-    QVERIFY(document.setContent(plugin.domXml()));
-    const QDomElement ui = document.documentElement();
-    QCOMPARE(ui.tagName(), QStringLiteral("ui"));
-    QCOMPARE(ui.attribute("language"), QStringLiteral("c++"));
-    const QDomElement widget = ui.firstChildElement("widget");
-    QCOMPARE(widget.attribute("class"), QStringLiteral("Tavlon::DBGrid"));
-    QCOMPARE(widget.attribute("name"), QStringLiteral("grid"));
-    QHash<QString, QDomElement> properties;
-    for (QDomElement p = widget.firstChildElement("property"); !p.isNull(); p = p.nextSiblingElement("property"))
-        properties.insert(p.attribute("name"), p);
-    QCOMPARE(properties.size(), 3);
-    const QDomElement rect = properties.value("geometry").firstChildElement("rect");
-    QCOMPARE(rect.firstChildElement("x").text(), QStringLiteral("0"));
-    QCOMPARE(rect.firstChildElement("y").text(), QStringLiteral("0"));
-    QCOMPARE(rect.firstChildElement("width").text(), QStringLiteral("300"));
-    QCOMPARE(rect.firstChildElement("height").text(), QStringLiteral("200"));
-    QCOMPARE(
-        properties.value("toolTip").firstChildElement("string").text(), QStringLiteral("Advanced DBGrid for Nokia-Qt"));
-    QCOMPARE(properties.value("whatsThis").firstChildElement("string").text(),
-        QStringLiteral("Advanced DBGrid for Nokia-Qt."));
+    checkDesignerForm(plugin.domXml(), "Tavlon::DBGrid", "Advanced DBGrid for Nokia-Qt");
 }
 
 void tst_DBGridDsgnPlugin::createWidgetMakesADatabaseGrid()

@@ -1,9 +1,9 @@
 #include "grid.h"
 #include "griddsgnplugin.h"
+#include "designerchecks.h"
 #include "testsupport.h"
 
 #include <QBuffer>
-#include <QDomDocument>
 #include <QPluginLoader>
 #include <QPointer>
 #include <QUiLoader>
@@ -56,41 +56,13 @@ void tst_GridDsgnPlugin::loaderGivesOneCollection()
 void tst_GridDsgnPlugin::gridPluginDescribesTheGrid()
 {
     GridDsgnPlugin plugin;
-    QCOMPARE(plugin.name(), QStringLiteral("Tavlon::Grid"));
-    QCOMPARE(plugin.group(), QStringLiteral("Tavlon Grid"));
-    QCOMPARE(plugin.toolTip(), QStringLiteral("Advanced Grid for Nokia-Qt"));
-    QCOMPARE(plugin.whatsThis(), QStringLiteral("Advanced Grid for Nokia-Qt"));
-    QCOMPARE(plugin.includeFile(), QStringLiteral("TavlonGrid.h"));
-    QVERIFY(!plugin.isContainer());
-    QVERIFY(!plugin.icon().isNull());
-    QCOMPARE(plugin.icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
-        QImage(QStringLiteral(":res/grid_icon.png")).convertToFormat(QImage::Format_ARGB32));
+    checkPluginDescription(plugin, {"Tavlon::Grid", "Tavlon Grid", "Advanced Grid for Nokia-Qt", "TavlonGrid.h"});
 }
 
 void tst_GridDsgnPlugin::domXmlIsADesignerForm()
 {
     GridDsgnPlugin plugin;
-    QDomDocument document;
-    QVERIFY(document.setContent(plugin.domXml()));
-    const QDomElement ui = document.documentElement();
-    QCOMPARE(ui.tagName(), QStringLiteral("ui"));
-    QCOMPARE(ui.attribute("language"), QStringLiteral("c++"));
-    const QDomElement widget = ui.firstChildElement("widget");
-    QCOMPARE(widget.attribute("class"), QStringLiteral("Tavlon::Grid"));
-    QCOMPARE(widget.attribute("name"), QStringLiteral("grid"));
-    QHash<QString, QDomElement> properties;
-    for (QDomElement p = widget.firstChildElement("property"); !p.isNull(); p = p.nextSiblingElement("property"))
-        properties.insert(p.attribute("name"), p);
-    QCOMPARE(properties.size(), 3);
-    const QDomElement rect = properties.value("geometry").firstChildElement("rect");
-    QCOMPARE(rect.firstChildElement("x").text(), QStringLiteral("0"));
-    QCOMPARE(rect.firstChildElement("y").text(), QStringLiteral("0"));
-    QCOMPARE(rect.firstChildElement("width").text(), QStringLiteral("300"));
-    QCOMPARE(rect.firstChildElement("height").text(), QStringLiteral("200"));
-    QCOMPARE(
-        properties.value("toolTip").firstChildElement("string").text(), QStringLiteral("Advanced Grid for Nokia-Qt"));
-    QCOMPARE(properties.value("whatsThis").firstChildElement("string").text(),
-        QStringLiteral("Advanced Grid for Nokia-Qt."));
+    checkDesignerForm(plugin.domXml(), "Tavlon::Grid", "Advanced Grid for Nokia-Qt");
 }
 
 void tst_GridDsgnPlugin::createWidgetMakesATableGrid()
