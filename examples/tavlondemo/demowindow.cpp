@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFileInfo>
 #include <QImage>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -183,7 +184,8 @@ DemoWindow::DemoWindow(const QString &databaseFile, QWidget *parent)
     layout->addWidget(m_grid);
     m_dbGrid->setFocus();
 
-    statusBar()->showMessage(tr("%n products", nullptr, m_model->rowCount()));
+    connect(m_tabs, &QTabWidget::currentChanged, this, &DemoWindow::showStatus);
+    showStatus();
     resize(1300, 640);
 }
 
@@ -193,6 +195,10 @@ DemoWindow::~DemoWindow()
     GridTableView *view = m_grid->view<GridTableView>();
     disconnect(view, nullptr, this, nullptr);
     disconnect(view->controller(), nullptr, this, nullptr);
+    disconnect(m_tabs, nullptr, this, nullptr);
+    GridTableView *database = m_dbGrid->view<GridTableView>();
+    disconnect(database, nullptr, this, nullptr);
+    disconnect(database->controller(), nullptr, this, nullptr);
     // The view holds a copy of the connection: the grid goes before it.
     delete m_dbGrid;
     m_dbGrid = nullptr;
@@ -221,6 +227,9 @@ void DemoWindow::setUpDatabaseGrid(const QString &databaseFile)
     }
     if (!view->setTableName(tableName()))
         qWarning("tavlon-demo: cannot open %s", qPrintable(databaseFile));
+    m_databaseName = QFileInfo(databaseFile).fileName();
+    connect(view->controller(), &GridModelController::changed, this, &DemoWindow::showStatus);
+    connect(view, &GridTableView::focusRowChanged, this, &DemoWindow::showStatus);
     const int widths[] = {70, 220, 90, 120, 160, 90};
     for (int i = 0; i < view->columnCount() && i < 6; ++i) {
         auto *column = qobject_cast<GridTableColumn *>(view->column(i));
@@ -393,9 +402,32 @@ void DemoWindow::setUpColumns()
 
 void DemoWindow::showFocusedRow()
 {
+    if (m_tabs->currentIndex() != ProductsTab)
+        return;
     const int row = m_grid->view<GridTableView>()->focusedRowIndex();
     if (row >= 0)
         statusBar()->showMessage(tr("Row %1 of %2").arg(row + 1).arg(m_model->rowCount()));
+    else
+        statusBar()->showMessage(tr("%n products", nullptr, m_model->rowCount()));
+}
+
+void DemoWindow::showStatus()
+{
+    if (m_tabs->currentIndex() == ProductsTab) {
+        showFocusedRow();
+        return;
+    }
+    auto *view = m_dbGrid ? m_dbGrid->view<DBGridTableView>() : nullptr;
+    if (!view || !view->model()) {
+        statusBar()->showMessage(tr("No table open in %1").arg(m_databaseName));
+        return;
+    }
+    const int rows = view->controller()->sortedRowCount();
+    const int focused = view->focusedRowIndex();
+    if (focused >= 0 && focused < rows)
+        statusBar()->showMessage(tr("Row %1 of %2 in %3").arg(focused + 1).arg(rows).arg(m_databaseName));
+    else
+        statusBar()->showMessage(tr("%n rows in %1", nullptr, rows).arg(m_databaseName));
 }
 
 void DemoWindow::showAbout()

@@ -32,6 +32,7 @@ public:
     // The database grid, on the first tab.
     Tavlon::DBGrid *dbGrid() const { return m_dbGrid; }
     QTabWidget *tabs() const { return m_tabs; }
+    enum Tab { DatabaseTab = 0, ProductsTab = 1 };
 
     // The table the database grid shows, and the suppliers its supplier column looks up.
     static QString tableName();
@@ -46,6 +47,8 @@ private:
     void setUpBands();
     void showAbout();
     void showFocusedRow();
+    // The status line speaks of the grid on the tab shown.
+    void showStatus();
 
     ProductModel *m_model; // child object
     QTabWidget *m_tabs; // child widget
@@ -53,6 +56,7 @@ private:
     Tavlon::Grid *m_grid; // child widget
     QAction *m_bandedAction; // child object
     QString m_connection; // the database grid's, removed after the grid
+    QString m_databaseName; // the file's name, for the status line
     QSqlTableModel *m_suppliers; // owned; on m_connection, so deleted before it goes
     RatingDelegate *m_ratingDelegate; // child object; the grid holds it weakly
 };

@@ -109,6 +109,7 @@ private slots:
     void pastedLabelReachesTheModelAsPng();
     void databaseFromAnOlderRunGainsTheNewColumns();
     void databaseLookupWritesThePickedSupplierKey();
+    void statusLineSpeaksOfTheTabShown();
     void databasePictureCellPaintsItsPicture();
     void databasePastedPictureReachesTheFileAsPng_data();
     void databasePastedPictureReachesTheFileAsPng();
@@ -237,7 +238,7 @@ private:
     // The database tab, shown and laid out, with its grid focused.
     DBGridTableView *showDatabaseTab()
     {
-        m_window->tabs()->setCurrentIndex(0);
+        m_window->tabs()->setCurrentIndex(DemoWindow::DatabaseTab);
         m_window->dbGrid()->setFocus();
         QApplication::processEvents();
         auto *dbView = m_window->dbGrid()->view<DBGridTableView>();
@@ -299,7 +300,7 @@ void tst_TavlonDemo::init()
 {
     m_window = new DemoWindow(m_databaseDir.filePath(QStringLiteral("demo.sqlite")));
     // These tests drive the plain-model grid.
-    m_window->tabs()->setCurrentIndex(1);
+    m_window->tabs()->setCurrentIndex(DemoWindow::ProductsTab);
     m_window->show();
     QApplication::setActiveWindow(m_window);
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -901,7 +902,7 @@ void tst_TavlonDemo::databaseTabKeepsItsEditsAcrossRuns()
         window.show();
         QApplication::setActiveWindow(&window);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.tabs()->currentIndex(), 0);
+        QCOMPARE(window.tabs()->currentIndex(), int(DemoWindow::DatabaseTab));
         auto *view = window.dbGrid()->view<DBGridTableView>();
         QVERIFY(view);
         rows = view->controller()->rowCount();
@@ -1070,6 +1071,26 @@ void tst_TavlonDemo::databaseFromAnOlderRunGainsTheNewColumns()
 
 // A supplier hovered in the lookup cell's popup and a click outside choose it;
 // leaving the cell writes its key into the part, and the suppliers stay as they were.
+void tst_TavlonDemo::statusLineSpeaksOfTheTabShown()
+{
+    QStatusBar *status = m_window->statusBar();
+    GridTableView *products = m_window->grid()->view<GridTableView>();
+    products->setFocusedRow(2, Qt::NoModifier, GridEditorRepository::NoTrigger);
+    QCOMPARE(status->currentMessage(), QStringLiteral("Row 3 of 5000"));
+
+    DBGridTableView *database = showDatabaseTab();
+    const int rows = database->controller()->sortedRowCount();
+    QVERIFY(rows >= 1000);
+    database->setFocusedRow(4, Qt::NoModifier, GridEditorRepository::NoTrigger);
+    QCOMPARE(status->currentMessage(), QStringLiteral("Row 5 of %1 in demo.sqlite").arg(rows));
+    // The other grid's focus moving meanwhile does not take the line over.
+    products->setFocusedRow(7, Qt::NoModifier, GridEditorRepository::NoTrigger);
+    QCOMPARE(status->currentMessage(), QStringLiteral("Row 5 of %1 in demo.sqlite").arg(rows));
+
+    m_window->tabs()->setCurrentIndex(DemoWindow::ProductsTab);
+    QCOMPARE(status->currentMessage(), QStringLiteral("Row 8 of 5000"));
+}
+
 void tst_TavlonDemo::databaseLookupWritesThePickedSupplierKey()
 {
     const QString suppliersQuery =

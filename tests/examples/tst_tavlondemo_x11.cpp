@@ -36,7 +36,7 @@ void tst_TavlonDemoX11::blobCellEditsInItsPopup()
     QTemporaryDir databaseDir;
     QVERIFY(databaseDir.isValid());
     DemoWindow window(databaseDir.filePath(QStringLiteral("demo.sqlite")));
-    window.tabs()->setCurrentIndex(1);
+    window.tabs()->setCurrentIndex(DemoWindow::ProductsTab);
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
