@@ -332,8 +332,9 @@ void tst_GridTableSelectionDrag::groupRowDragSelectsWholeRows()
     f.options()->setSelectionMode(GridTableViewOptions::MultiCellSelection);
     f.column(3)->setGroupIndex(0);
     f.view->expandAll();
-    // The grouping moved the focused record down; the focus goes to the top so nothing scrolls.
-    QVERIFY(f.view->setFocusedRow(0, Qt::NoModifier, GridEditorRepository::NoTrigger));
+    // The grouping moved the focused record down and brought it into view;
+    // scrolled back to the top, a press on the first group row stays there.
+    QVERIFY(f.controller()->focusedRowIndex() > 0);
     f.root()->verticalScrollBar()->setValue(0);
     f.flushScroll();
     QCOMPARE(f.firstRowIndex(), 0);
@@ -347,6 +348,8 @@ void tst_GridTableSelectionDrag::groupRowDragSelectsWholeRows()
     const int y
         = slot->groupRow()->mapPointToSite(QPoint(0, slot->groupRow()->height())).y() + 2 * rowHeight + rowHeight / 2;
     pressAndStart(f, from);
+    QCOMPARE(f.firstRowIndex(), 0);
+    QCOMPARE(f.controller()->focusedRowIndex(), 0);
     GridTableSelectionObject *object = selection(f);
     QVERIFY(object);
     QCOMPARE(object->anchorColumn(), -1);
