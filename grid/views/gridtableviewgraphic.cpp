@@ -246,9 +246,14 @@ void GridTableViewGraphic::updateScrollBars()
     }
     const int horizontalRange = contentWidth - avail.width() - (showVertical ? 0 : barWidth);
 
+    // A bar that comes or goes changes the visible part, which what is
+    // centred in it (the new-row prompt, group captions) follows.
+    const bool barsChanged = horizontal->isVisible() != showHorizontal || vertical->isVisible() != showVertical;
     horizontal->setVisible(showHorizontal);
     vertical->setVisible(showVertical);
     updateScrollBarsGeometry();
+    if (barsChanged)
+        update();
     const QRect view = viewRect();
     horizontal->setRange(0, std::max(0, horizontalRange));
     vertical->setRange(0, std::max(0, verticalRange));

@@ -87,6 +87,7 @@ private slots:
     void primitivesPaintEveryPixel();
     void groupChangesMadeByCodeReachTheScreen_data();
     void groupChangesMadeByCodeReachTheScreen();
+    void promptFollowsTheVisiblePartWhenTheBarGoes();
 };
 
 void tst_GridTableScrolling::rowModeRange()
@@ -578,6 +579,24 @@ void tst_GridTableScrolling::groupChangesMadeByCodeReachTheScreen()
     const QImage after = g.shownGrid();
     QVERIFY2(after != before, "the change shows nothing");
     QVERIFY(after == g.freshGrid());
+}
+
+// The model loses most rows outside any view update: the vertical bar goes,
+// and the new-row prompt, centred in the visible part, is painted at its new place.
+void tst_GridTableScrolling::promptFollowsTheVisiblePartWhenTheBarGoes()
+{
+    // Wider than the grid, so that the prompt centres in the visible part.
+    PlacedGrid g(PlacedGrid::ChildAtOffset, 12);
+    g.view->options()->setNewRowPlace(Tavlon::GridTableViewOptions::NewRowAtBottom);
+    QApplication::processEvents();
+    QVERIFY(g.root()->verticalScrollBar()->isVisible());
+    QVERIFY(g.root()->horizontalScrollBar()->isVisible());
+    QVERIFY(g.shownGrid() == g.freshGrid());
+    QVERIFY(g.model.removeRows(3, g.model.rowCount() - 3));
+    QTRY_VERIFY(!g.root()->relayoutTimer()->isActive());
+    QApplication::processEvents();
+    QVERIFY(!g.root()->verticalScrollBar()->isVisible());
+    QVERIFY(g.shownGrid() == g.freshGrid());
 }
 
 #include "tst_gridtablescrolling.moc"
