@@ -2,14 +2,16 @@
 
 #include "gridviewbase.h"
 
+#include <QSqlField>
+#include <QSqlRecord>
 #include <QSqlTableModel>
 
 namespace Tavlon {
 
 namespace {
 
-// A change the database refuses would stay in the model's cache and block every later edit and insert:
-// drop it, so that the refusal is all that remains.
+// The table model as the grid needs it: every row read, refused changes dropped, and editability that
+// does not depend on what is cached.
 class GridSqlTableModel : public QSqlTableModel
 {
 public:
@@ -25,14 +27,38 @@ public:
         return true;
     }
 
+    // While a row is cached (here only a new row not yet submitted), Qt marks every other row read-only.
+    // The grid takes a column's editability once, from its first row, when it first needs the column: taken
+    // during that lock, a column reached first in a new row would stay read-only for good. The flags tell
+    // the editability a row has without the lock, and setData keeps the lock.
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags flags = QSqlTableModel::flags(index);
+        if ((flags & Qt::ItemIsEnabled) && !(flags & Qt::ItemIsEditable) && isLockedByCachedRow(index)
+            && !record().field(index.column()).isReadOnly())
+            flags |= Qt::ItemIsEditable;
+        return flags;
+    }
+
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
+        if (role == Qt::EditRole && isLockedByCachedRow(index))
+            return false;
         if (QSqlTableModel::setData(index, value, role))
             return true;
-        // New rows only cache their values, so a refusal here is a written row's.
+        // A change the database refuses would stay in the cache and block every later edit and insert:
+        // drop it, so that the refusal is all that remains. New rows only cache their values, so a refusal
+        // here is a written row's.
         if (index.isValid() && isDirty(index))
             revertRow(index.row());
         return false;
+    }
+
+private:
+    // A row that is not cached itself, while another one is.
+    bool isLockedByCachedRow(const QModelIndex &index) const
+    {
+        return editStrategy() == OnFieldChange && index.isValid() && !isDirty(index) && isDirty();
     }
 };
 

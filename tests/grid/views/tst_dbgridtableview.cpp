@@ -183,7 +183,10 @@ private slots:
     void committedEditReachesTheFile();
     void refusedEditLeavesTheTableAndLaterEditsWork();
     void newRowIsWrittenWhenSubmitted();
+    void newRowWithoutRequiredValueIsRefused_data();
     void newRowWithoutRequiredValueIsRefused();
+    void columnFirstReachedInANewRowIsEditable();
+    void otherRowsStayLockedWhileANewRowIsCached();
     void untouchedNewRowWritesNothing();
     void selectShowsRowsAddedElsewhere();
     void showsEveryRowOfALongTable();
@@ -350,14 +353,31 @@ void tst_DBGridTableView::newRowIsWrittenWhenSubmitted()
     QVERIFY(f.view->isAddingNewRow());
     QVERIFY(f.retype(f.view->focusedRowIndex(), 1, "lime"));
     QCOMPARE(db.rows("select count(*) from t"), QStringList({"3"}));
+    // At the bottom, Down stays in the row being added: it submits nothing and leaves the editor as it is.
+    f.key(Qt::Key_Down);
+    QVERIFY(f.view->isAddingNewRow());
+    QCOMPARE(f.view->focusedRowIndex(), 3);
+    QVERIFY(f.lineEdit());
+    QCOMPARE(f.lineEdit()->text(), QStringLiteral("lime"));
+    QCOMPARE(db.rows("select count(*) from t"), QStringList({"3"}));
     f.key(Qt::Key_Up);
     QVERIFY(!f.view->isAddingNewRow());
     QCOMPARE(guard.messageBoxCount(), 0);
     QCOMPARE(db.rows("select name from t order by id"), QStringList({"apple", "pear", "plum", "lime"}));
+    QCOMPARE(f.view->controller()->rowCount(), 4);
+    QCOMPARE(shownRows(f.view).last(), QStringLiteral("4|lime|NULL"));
+}
+
+void tst_DBGridTableView::newRowWithoutRequiredValueIsRefused_data()
+{
+    QTest::addColumn<bool>("complete");
+    QTest::newRow("completed") << true;
+    QTest::newRow("dropped") << false;
 }
 
 void tst_DBGridTableView::newRowWithoutRequiredValueIsRefused()
 {
+    QFETCH(bool, complete);
     ModalGuard guard;
     DatabaseFixture db;
     GridFixture f;
@@ -372,14 +392,108 @@ void tst_DBGridTableView::newRowWithoutRequiredValueIsRefused()
     f.key(Qt::Key_Return);
     f.key(Qt::Key_Up);
     QCOMPARE(guard.messageBoxCount(), 1);
+    QCOMPARE(guard.lastMessageBox().title, QStringLiteral("Data Error"));
     QCOMPARE(guard.lastMessageBox().text, QStringLiteral("Can't submit row data to model."));
     QVERIFY(f.view->isAddingNewRow());
+    QCOMPARE(f.view->focusedRowIndex(), 3);
+    QCOMPARE(f.view->focusedColumn(), 2);
     QCOMPARE(db.rows("select count(*) from t"), QStringList({"3"}));
 
-    // The refused row can still be dropped.
-    f.view->cancelNewRow();
+    if (!complete) {
+        // The refused row can still be dropped.
+        f.view->cancelNewRow();
+        QVERIFY(!f.view->isAddingNewRow());
+        QCOMPARE(db.rows("select count(*) from t"), QStringList({"3"}));
+        return;
+    }
+    // The user fixes the row: back in the window the message box left, Left to the name, Return opens its
+    // editor, the name is typed and Up submits.
+    f.activate();
+    f.key(Qt::Key_Left);
+    QCOMPARE(f.view->focusedColumn(), 1);
+    QVERIFY(!f.editor());
+    f.key(Qt::Key_Return);
+    QVERIFY(f.lineEdit());
+    for (const QChar c : QStringLiteral("fig"))
+        f.key(c.toUpper().unicode(), QString(c));
+    f.key(Qt::Key_Up);
+    QCOMPARE(guard.messageBoxCount(), 1);
     QVERIFY(!f.view->isAddingNewRow());
-    QCOMPARE(db.rows("select count(*) from t"), QStringList({"3"}));
+    QCOMPARE(db.rows("select id, name, price from t where id > 3"), QStringList({"4|fig|4"}));
+    QCOMPARE(shownRows(f.view).last(), QStringLiteral("4|fig|4"));
+}
+
+void tst_DBGridTableView::columnFirstReachedInANewRowIsEditable()
+{
+    ModalGuard guard;
+    DatabaseFixture db;
+    GridFixture f;
+    f.view->setDatabase(db.database());
+    QVERIFY(f.view->setTableName("t"));
+    // The price column is hidden while the grid is first laid out and painted, as a loaded layout may
+    // leave it, and shown again while a new row is being added.
+    GridColumnBase *price = f.view->column(2);
+    price->setVisible(false);
+    f.activate();
+    f.view->setFocusedCell(2, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
+    f.grid.grab();
+    f.key(Qt::Key_Down);
+    QVERIFY(f.view->isAddingNewRow());
+    QVERIFY(f.lineEdit());
+    for (const QChar c : QStringLiteral("fig"))
+        f.key(c.toUpper().unicode(), QString(c));
+    f.key(Qt::Key_Return);
+    QVERIFY(!f.editor());
+    price->setVisible(true);
+    f.grid.grab();
+    f.key(Qt::Key_Right);
+    QCOMPARE(f.view->focusedColumn(), 2);
+    f.key(Qt::Key_Return);
+    QVERIFY(qobject_cast<QAbstractSpinBox *>(f.editor()));
+    qobject_cast<QAbstractSpinBox *>(f.editor())->selectAll();
+    f.key(Qt::Key_4, QStringLiteral("4"));
+    // The spin box keeps Up for itself: Return commits first.
+    f.key(Qt::Key_Return);
+    f.key(Qt::Key_Up);
+    QCOMPARE(guard.messageBoxCount(), 0);
+    QVERIFY(!f.view->isAddingNewRow());
+    QCOMPARE(db.rows("select id, name, price from t where id > 3"), QStringList({"4|fig|4"}));
+    // The column stays editable in the rows that were there.
+    f.view->setFocusedCell(0, 2, Qt::NoModifier, GridEditorRepository::NoTrigger);
+    f.key(Qt::Key_Return);
+    QVERIFY(qobject_cast<QAbstractSpinBox *>(f.editor()));
+    qobject_cast<QAbstractSpinBox *>(f.editor())->selectAll();
+    f.key(Qt::Key_7, QStringLiteral("7"));
+    f.key(Qt::Key_Return);
+    QCOMPARE(guard.messageBoxCount(), 0);
+    QCOMPARE(db.rows("select price from t where id = 1"), QStringList({"7"}));
+}
+
+void tst_DBGridTableView::otherRowsStayLockedWhileANewRowIsCached()
+{
+    ModalGuard guard;
+    DatabaseFixture db;
+    GridFixture f;
+    f.view->setDatabase(db.database());
+    QVERIFY(f.view->setTableName("t"));
+    f.activate();
+    f.view->setFocusedCell(2, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
+    f.key(Qt::Key_Down);
+    QVERIFY(f.view->isAddingNewRow());
+    // The rows that are there tell the editability they have, but are not written while the new row waits.
+    QAbstractItemModel *model = f.view->model();
+    QVERIFY(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
+    QVERIFY(!model->setData(model->index(0, 1), QStringLiteral("quince")));
+    QCOMPARE(model->data(model->index(0, 1)).toString(), QStringLiteral("apple"));
+    QVERIFY(f.lineEdit());
+    for (const QChar c : QStringLiteral("lime"))
+        f.key(c.toUpper().unicode(), QString(c));
+    f.key(Qt::Key_Up);
+    QCOMPARE(guard.messageBoxCount(), 0);
+    QCOMPARE(db.rows("select name from t order by id"), QStringList({"apple", "pear", "plum", "lime"}));
+    // Once it is written, they are.
+    QVERIFY(model->setData(model->index(0, 1), QStringLiteral("quince")));
+    QCOMPARE(db.rows("select name from t where id = 1"), QStringList({"quince"}));
 }
 
 void tst_DBGridTableView::untouchedNewRowWritesNothing()

@@ -144,6 +144,21 @@ QByteArray mutate(const QByteArray &valid, QRandomGenerator &random, QString *wh
     return document;
 }
 
+// Loads the document into a fresh view of the probe's kind; true when the whole document applied.
+bool loadsWhole(const QByteArray &document, ProbeView kind)
+{
+    CountingTableModel model(30, 3);
+    Tavlon::Grid grid;
+    grid.setViewType(kind == ProbeView::Banded ? Tavlon::Grid::BandedTableView : Tavlon::Grid::TableView);
+    if (kind == ProbeView::Banded)
+        addProbeBands(grid.view<Tavlon::GridBandedTableView>());
+    grid.view()->setModel(&model);
+    QBuffer in;
+    in.setData(document);
+    in.open(QIODevice::ReadOnly);
+    return grid.loadLayoutFromDevice(&in);
+}
+
 } // namespace
 
 class tst_GridTableLayoutMutation : public QObject
@@ -153,6 +168,8 @@ class tst_GridTableLayoutMutation : public QObject
 private slots:
     void validDocumentLoads_data();
     void validDocumentLoads();
+    void fuzzSeedsLoad_data();
+    void fuzzSeedsLoad();
     void truncatedDocuments_data();
     void truncatedDocuments();
     void mutatedDocuments_data();
@@ -181,17 +198,32 @@ void tst_GridTableLayoutMutation::validDocumentLoads()
     QFETCH(QByteArray, valid);
     QFETCH(int, kind);
     // The seed document itself must load, or the mutations test nothing but the first check.
-    CountingTableModel model(30, 3);
-    Tavlon::Grid grid;
-    grid.setViewType(kind == int(ProbeView::Banded) ? Tavlon::Grid::BandedTableView : Tavlon::Grid::TableView);
-    if (kind == int(ProbeView::Banded))
-        addProbeBands(grid.view<Tavlon::GridBandedTableView>());
-    grid.view()->setModel(&model);
-    QBuffer in;
-    in.setData(valid);
-    in.open(QIODevice::ReadOnly);
-    QVERIFY(grid.loadLayoutFromDevice(&in));
+    QVERIFY(loadsWhole(valid, ProbeView(kind)));
     QCOMPARE(probeLayoutDocument(valid, ProbeView(kind)), QString());
+}
+
+void tst_GridTableLayoutMutation::fuzzSeedsLoad_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("defaults") << "defaults.xml" << int(ProbeView::Table);
+    QTest::newRow("changed") << "changed.xml" << int(ProbeView::Table);
+    QTest::newRow("banded") << "banded.xml" << int(ProbeView::Banded);
+}
+
+void tst_GridTableLayoutMutation::fuzzSeedsLoad()
+{
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    // The fuzzer starts from these: each must load whole into its view, or the fuzzer mostly meets the
+    // reader's first refusal.
+    QFile file(QFINDTESTDATA("../../fuzz/corpus/layoutdocument/" + name));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+    const QByteArray seed = file.readAll();
+    QVERIFY(loadsWhole(seed, ProbeView(kind)));
+    // The target loads every input into both views.
+    QCOMPARE(probeLayoutDocument(seed, ProbeView::Table), QString());
+    QCOMPARE(probeLayoutDocument(seed, ProbeView::Banded), QString());
 }
 
 void tst_GridTableLayoutMutation::truncatedDocuments_data()
