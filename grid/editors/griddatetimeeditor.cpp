@@ -4,6 +4,7 @@
 #include "griddatetimeeditorrepository_p.h"
 
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QTimeEdit>
 
 namespace Tavlon {
@@ -26,8 +27,18 @@ QDateTimeEdit *GridDateTimeEditor::createDateTimeWidget()
 QWidget *GridDateTimeEditor::createWidget()
 {
     QDateTimeEdit *edit = createDateTimeWidget();
-    connect(edit, &QDateTimeEdit::dateTimeChanged, this, &GridDateTimeEditor::markModified);
+    // Return makes the widget emit its change even when nothing changed: only
+    // another value, or text the user typed, is an edit.
+    connect(edit, &QDateTimeEdit::dateTimeChanged, this, &GridDateTimeEditor::widgetValueChanged);
+    if (QLineEdit *lineEdit = edit->findChild<QLineEdit *>())
+        connect(lineEdit, &QLineEdit::textEdited, this, &GridDateTimeEditor::markModified);
     return edit;
+}
+
+void GridDateTimeEditor::widgetValueChanged(const QDateTime &value)
+{
+    if (value != m_loadedValue)
+        markModified();
 }
 
 void GridDateTimeEditor::loadValue(const QVariant &value, bool)
@@ -44,6 +55,7 @@ void GridDateTimeEditor::loadValue(const QVariant &value, bool)
         edit->setDateTime(value.toDateTime());
         break;
     }
+    m_loadedValue = edit->dateTime();
 }
 
 void GridDateTimeEditor::destroyWidget()

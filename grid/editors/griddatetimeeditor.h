@@ -36,6 +36,9 @@ protected:
 
 private:
     QDateTimeEdit *dateTimeEdit() const { return static_cast<QDateTimeEdit *>(widget()); }
+    void widgetValueChanged(const QDateTime &value);
+
+    QDateTime m_loadedValue; // as the widget holds it after the load
 };
 
 class TVL_EXPORT GridDateEditor : public GridDateTimeEditor

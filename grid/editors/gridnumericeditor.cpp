@@ -20,8 +20,18 @@ QVariant GridNumericEditor::editValue() const
 QWidget *GridNumericEditor::createWidget()
 {
     auto *box = new QDoubleSpinBox;
-    connect(box, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &GridNumericEditor::markModified);
+    // Return makes the box emit valueChanged even when nothing changed: only
+    // another value, or text the user typed (even the same number), is an edit.
+    connect(box, qOverload<double>(&QDoubleSpinBox::valueChanged), this, &GridNumericEditor::boxValueChanged);
+    if (QLineEdit *lineEdit = box->findChild<QLineEdit *>())
+        connect(lineEdit, &QLineEdit::textEdited, this, &GridNumericEditor::markModified);
     return box;
+}
+
+void GridNumericEditor::boxValueChanged(double value)
+{
+    if (value != m_loadedValue)
+        markModified();
 }
 
 void GridNumericEditor::loadValue(const QVariant &value, bool created)
@@ -29,9 +39,12 @@ void GridNumericEditor::loadValue(const QVariant &value, bool created)
     QDoubleSpinBox *box = spinBox();
     const double number = value.toDouble();
     // A new box shows its first value even when it equals the box's default.
-    if (!created && box->value() == number)
+    if (!created && box->value() == number) {
+        m_loadedValue = box->value();
         return;
+    }
     box->setValue(number);
+    m_loadedValue = box->value();
     if (repository() && repository()->isAutoSelect())
         box->selectAll();
 }

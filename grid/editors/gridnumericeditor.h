@@ -28,6 +28,9 @@ protected:
 
 private:
     QDoubleSpinBox *spinBox() const { return static_cast<QDoubleSpinBox *>(widget()); }
+    void boxValueChanged(double value);
+
+    double m_loadedValue = 0; // as the box holds it, clamped and rounded
 };
 
 } // namespace Tavlon

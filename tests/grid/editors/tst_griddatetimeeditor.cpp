@@ -102,6 +102,8 @@ private slots:
     void loadByValueType();
     void typingSetsModifiedAndALoadClearsIt_data();
     void typingSetsModifiedAndALoadClearsIt();
+    void returnWithoutChangeIsNoEdit_data();
+    void returnWithoutChangeIsNoEdit();
     void settersApplyEveryTime_data();
     void settersApplyEveryTime();
     void liveSettingsReachTheWidget_data();
@@ -227,6 +229,32 @@ void tst_GridDateTimeEditor::typingSetsModifiedAndALoadClearsIt()
     e.editor->setEditValue(loaded, false);
     QVERIFY(!e.editor->isModified());
     QCOMPARE(e.editor->editValue(), before);
+}
+
+void tst_GridDateTimeEditor::returnWithoutChangeIsNoEdit_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QVariant>("loaded");
+    for (Kind kind : {DateTimeKind, DateKind, TimeKind}) {
+        const char *name = kind == DateTimeKind ? "date-time" : kind == DateKind ? "date" : "time";
+        QTest::addRow("%s, a value", name) << kind << QVariant(at(2021, 5, 3, 13, 45));
+        QTest::addRow("%s, an empty cell", name) << kind << QVariant();
+    }
+}
+
+// The box emits its change signal on Return even when nothing changed: that is
+// no edit, and an empty cell stays empty rather than taking the box's minimum.
+void tst_GridDateTimeEditor::returnWithoutChangeIsNoEdit()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QVariant, loaded);
+
+    DateTimeEditors e(kind);
+    e.editor->setEditValue(loaded, false);
+    QTest::keyClick(e.edit(), Qt::Key_Return);
+    QVERIFY(!e.editor->isModified());
+    QTest::keyClick(e.edit(), Qt::Key_Up);
+    QVERIFY(e.editor->isModified());
 }
 
 void tst_GridDateTimeEditor::settersApplyEveryTime_data()

@@ -186,6 +186,8 @@ private slots:
     void numericDefaults();
     void numericLoadSelectsWithAutoSelect_data();
     void numericLoadSelectsWithAutoSelect();
+    void numericReturnWithoutChangeKeepsTheValue_data();
+    void numericReturnWithoutChangeKeepsTheValue();
     void settersNotifyEveryTime_data();
     void settersNotifyEveryTime();
     void unchangedMaskKeepsTheUsersSelection_data();
@@ -494,6 +496,47 @@ void tst_GridEditors::numericLoadSelectsWithAutoSelect()
     QCOMPARE(spin->value(), reload.toDouble());
     // The same value again keeps what the user selected.
     QCOMPARE(edit->selectedText(), first == reload ? QString() : selected);
+}
+
+void tst_GridEditors::numericReturnWithoutChangeKeepsTheValue_data()
+{
+    QTest::addColumn<QVariant>("loaded");
+    QTest::addColumn<QString>("typed"); // empty: nothing typed
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("empty cell, Return") << QVariant() << "" << false << QVariant();
+    QTest::newRow("zero, Return") << QVariant(0) << "" << false << QVariant(0.0);
+    QTest::newRow("a value, Return") << QVariant(36.4) << "" << false << QVariant(36.4);
+    QTest::newRow("empty cell, 0 typed") << QVariant() << "0" << true << QVariant(0.0);
+    QTest::newRow("empty cell, 5 typed") << QVariant() << "5" << true << QVariant(5.0);
+    QTest::newRow("a value, the same typed") << QVariant(36.4) << "36.4" << true << QVariant(36.4);
+}
+
+// Return in a box the user did not touch is no edit: an empty cell stays empty
+// rather than becoming the box's 0. What the user types counts, even a 0.
+void tst_GridEditors::numericReturnWithoutChangeKeepsTheValue()
+{
+    QFETCH(QVariant, loaded);
+    QFETCH(QString, typed);
+    QFETCH(bool, modified);
+    QFETCH(QVariant, value);
+
+    EditorFixture f;
+    GridNumericEditorRepository repository(f.view);
+    TestEditorSite site(f.view, 0);
+    QScopedPointer<GridEditor> editor(repository.createEditor(&site));
+    editor->setEditValue(loaded, false);
+    auto *spin = qobject_cast<QDoubleSpinBox *>(editor->editWidget());
+    QVERIFY(spin);
+    if (!typed.isEmpty()) {
+        spin->selectAll();
+        QTest::keyClicks(spin, typed);
+    }
+    QTest::keyClick(spin, Qt::Key_Return);
+    QCOMPARE(editor->isModified(), modified);
+    if (modified)
+        QCOMPARE(editor->editValue().toDouble(), value.toDouble());
 }
 
 void tst_GridEditors::settersNotifyEveryTime_data()

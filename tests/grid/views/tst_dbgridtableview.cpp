@@ -181,6 +181,7 @@ private slots:
     void reopeningKeepsOneModelAndOneSetOfColumns();
     void anotherTableShowsItsOwnColumns();
     void committedEditReachesTheFile();
+    void untouchedEmptyNumberWritesNothing();
     void refusedEditLeavesTheTableAndLaterEditsWork();
     void newRowIsWrittenWhenSubmitted();
     void newRowWithoutRequiredValueIsRefused_data();
@@ -308,6 +309,26 @@ void tst_DBGridTableView::committedEditReachesTheFile()
     // A new row works right after.
     QVERIFY(f.view->addNewRow());
     QVERIFY(f.view->isAddingNewRow());
+}
+
+// Return twice in an empty number cell, with nothing typed, leaves it empty: the box's 0 is not an edit.
+void tst_DBGridTableView::untouchedEmptyNumberWritesNothing()
+{
+    ModalGuard guard;
+    DatabaseFixture db;
+    QSqlQuery(QSqlDatabase::database(db.checkConnection)).exec("update t set price = null where id = 2");
+    GridFixture f;
+    f.view->setDatabase(db.database());
+    QVERIFY(f.view->setTableName("t"));
+    f.activate();
+    f.view->setFocusedCell(1, 2, Qt::NoModifier, GridEditorRepository::NoTrigger);
+    f.key(Qt::Key_Return);
+    QVERIFY(qobject_cast<QAbstractSpinBox *>(f.editor()));
+    f.key(Qt::Key_Return);
+    QVERIFY(!f.editor());
+    f.key(Qt::Key_Down);
+    QCOMPARE(guard.messageBoxCount(), 0);
+    QCOMPARE(db.rows("select price from t where id = 2"), QStringList({"NULL"}));
 }
 
 void tst_DBGridTableView::refusedEditLeavesTheTableAndLaterEditsWork()
