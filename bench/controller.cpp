@@ -6,6 +6,7 @@
 //
 //   bench_controller [--rows=N] [benchmark flags]     (N defaults to 100000)
 
+#include "controllermemory.h"
 #include "gridmodelcontroller.h"
 #include "gridsortentry.h"
 #include "gridselectedcells.h"
@@ -799,6 +800,8 @@ int main(int argc, char **argv)
         ->Args({g_rows, 10})
         ->Unit(ms);
     benchmark::RegisterBenchmark("SelectAll/Floor", selectAllFloor)->Args({100000, 10})->Args({g_rows, 10})->Unit(ms);
+
+    registerControllerMemoryBenchmarks();
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

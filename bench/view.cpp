@@ -7,6 +7,8 @@
 //
 //   bench_view [benchmark flags]
 
+#include "heapcounter.h"
+
 #include "grid.h"
 #include "gridgraphicprimitivescrollbar.h"
 #include "gridtableview.h"
@@ -25,42 +27,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <map>
 #include <memory>
 
-#if !defined(__SANITIZE_ADDRESS__)
-// Every heap allocation of the process passes here, Qt's included; the
-// layout benchmark counts those made during its passes.
-extern "C" void *__libc_malloc(size_t size);
-extern "C" void *__libc_calloc(size_t count, size_t size);
-extern "C" void *__libc_realloc(void *pointer, size_t size);
-static std::atomic<long> g_allocations {0};
-extern "C" void *malloc(size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(size);
-}
-extern "C" void *calloc(size_t count, size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(count, size);
-}
-extern "C" void *realloc(void *pointer, size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(pointer, size);
-}
+// The layout benchmark counts the heap allocations made during its passes
+// (none are counted under AddressSanitizer).
 static long allocations()
 {
-    return g_allocations.load(std::memory_order_relaxed);
+    return HeapCounter::allocations();
 }
-#else
-static long allocations()
-{
-    return 0;
-}
-#endif
 
 namespace {
 

@@ -96,7 +96,7 @@ GridModelController::GridModelController(NotifyHelper *notifier)
 GridModelController::~GridModelController()
 {
     setModel(nullptr);
-    m_rows.clear();
+    m_madeRows.clear();
     m_rowCount = 0;
     // Copies of ranges and indexes may outlive the controller; they go inert.
     for (GridPersistentRowIndex *index : qAsConst(m_persistentIndexes))
@@ -1154,9 +1154,23 @@ void GridModelController::layoutRows()
 
 void GridModelController::setRowCount(int count)
 {
-    if (size_t(count) > m_rows.size())
-        m_rows.resize(size_t(count));
+    // Past this many the made rows are freed rather than kept for reuse.
+    const size_t MadeRowsKept = 4096;
+    if (m_madeRows.size() > MadeRowsKept)
+        m_madeRows = std::unordered_map<int, GridModelRow>();
+    m_rowTops.clear();
+    if (m_rowTops.capacity() / 2 > size_t(count))
+        m_rowTops.shrink_to_fit();
     m_rowCount = count;
+}
+
+void GridModelController::setRowTop(int index, int top)
+{
+    if (index < 0 || index >= m_rowCount)
+        return;
+    if (m_rowTops.size() != size_t(m_rowCount))
+        m_rowTops.assign(size_t(m_rowCount), -1);
+    m_rowTops[size_t(index)] = top;
 }
 
 void GridModelController::relayout()
@@ -1193,14 +1207,8 @@ int GridModelController::sortedPositionOfRow(int rowIndex) const
     return rowIndex + group.m_first - group.m_headerRow - 1;
 }
 
-GridModelRow *GridModelController::row(int index)
+void GridModelController::makeRow(int index, GridModelRow &row)
 {
-    if (index < 0 || index >= rowCount())
-        return nullptr;
-    GridModelRow &row = m_rows[size_t(index)];
-    if (row.m_layout == m_layoutCount)
-        return &row;
-    row.m_top = -1;
     row.m_controller = this;
     row.m_index = index;
     row.m_type = GridModelRow::DataRow;
@@ -1212,7 +1220,24 @@ GridModelRow *GridModelController::row(int index)
             row.m_type = GridModelRow::GroupRow;
     }
     row.m_layout = m_layoutCount;
+}
+
+GridModelRow *GridModelController::row(int index)
+{
+    if (index < 0 || index >= rowCount())
+        return nullptr;
+    GridModelRow &row = m_madeRows[index];
+    if (row.m_layout != m_layoutCount)
+        makeRow(index, row);
     return &row;
+}
+
+GridModelRow GridModelController::transientRow(int index)
+{
+    GridModelRow row;
+    if (index >= 0 && index < rowCount())
+        makeRow(index, row);
+    return row;
 }
 
 int GridModelController::rowIndexAt(int y)
@@ -1221,7 +1246,7 @@ int GridModelController::rowIndexAt(int y)
     int hi = rowCount();
     while (hi - lo > 1) {
         const int mid = lo + (hi - lo) / 2;
-        if (row(mid)->top() <= y)
+        if (rowTop(mid) <= y)
             lo = mid;
         else
             hi = mid;

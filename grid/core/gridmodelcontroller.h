@@ -17,6 +17,7 @@
 #include <QVector>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QAbstractItemModel;
@@ -122,6 +123,9 @@ public:
     // row without grouping). A row pointer is valid until the next layout.
     int rowCount() const { return m_rowCount; }
     GridModelRow *row(int index);
+    // The same row as a copy the controller does not keep, for passes over
+    // every row; its top is the one row() gives.
+    GridModelRow transientRow(int index);
     // The last row whose top is at or above y; -1 above the first row.
     int rowIndexAt(int y);
     // The last view row whose sorted position is at or before the position.
@@ -199,6 +203,7 @@ protected slots:
     void modelColumnsMoved(const QModelIndex &parent, int start, int end, const QModelIndex &destination);
 
 private:
+    friend class GridModelRow;
     friend class GridPersistentRowIndex;
     friend class GridSummary;
 
@@ -251,6 +256,9 @@ private:
     bool announceExpansion(ModelGroup *group, bool expand);
     void relayout();
     void setRowCount(int count);
+    void makeRow(int index, GridModelRow &row);
+    int rowTop(int index) const { return size_t(index) < m_rowTops.size() ? m_rowTops[size_t(index)] : -1; }
+    void setRowTop(int index, int top);
 
     QPointer<QAbstractItemModel> m_model; // not owned; may die first
     // Persistent, so that the root follows moves in a tree model.
@@ -262,8 +270,12 @@ private:
     QList<GridSortEntry *> m_sortList; // owned
     QList<GridSortEntry *> m_groupList; // owned
     GridModelValueCache *m_valueCache; // owned
-    // Grown as needed, never shrunk: a layout only changes the count.
-    std::vector<GridModelRow> m_rows;
+    // The rows asked for, by view index, made again on first use after a
+    // layout; a layout frees them once they are many.
+    std::unordered_map<int, GridModelRow> m_madeRows;
+    // Tops by view index as the view sets them; empty (every top -1) until
+    // one is set after a layout.
+    std::vector<int> m_rowTops;
     int m_rowCount = 0;
     unsigned m_layoutCount = 1; // rows made since the last layout carry it
     QHash<ExpansionKey, bool> m_savedExpansion;

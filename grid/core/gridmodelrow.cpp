@@ -6,6 +6,18 @@
 
 namespace Tavlon {
 
+// Tops live in the controller, so that a row need not be kept to have one.
+int GridModelRow::top() const
+{
+    return m_controller ? m_controller->rowTop(m_index) : -1;
+}
+
+void GridModelRow::setTop(int top)
+{
+    if (m_controller)
+        m_controller->setRowTop(m_index, top);
+}
+
 int GridModelRow::groupLevel() const
 {
     return m_group ? m_group->level() : -1;

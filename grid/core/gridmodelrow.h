@@ -21,8 +21,8 @@ public:
     GridModelRow() = default;
 
     // Top coordinate in the view's rows area; -1 until the view sets it.
-    int top() const { return m_top; }
-    void setTop(int top) { m_top = top; }
+    int top() const;
+    void setTop(int top);
 
     GridModelController *controller() const { return m_controller; }
     int type() const { return m_type; }
@@ -52,7 +52,6 @@ public:
 private:
     friend class GridModelController;
 
-    int m_top = -1;
     GridModelController *m_controller = nullptr; // not owned
     int m_type = DataRow;
     int m_index = -1;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 // The controller's sort: the sort and grouping lists, the comparison of
@@ -102,111 +103,6 @@ quint64 unsignedKey(const QVariant &value)
     return value.userType() == QMetaType::UInt ? value.toUInt() : value.toULongLong();
 }
 
-// The sort values of one entry, read once per sort, indexed by the row's
-// slot in the block being sorted.
-struct SortKeyColumn
-{
-    KeyKind kind = KeyKind::Variant;
-    bool descending = false;
-    std::vector<char> valid;
-    std::vector<qint64> signedKeys;
-    std::vector<quint64> unsignedKeys;
-    std::vector<double> realKeys;
-    std::vector<QString> textKeys;
-    std::vector<QVariant> values;
-
-    int compare(int a, int b) const
-    {
-        if (kind == KeyKind::Variant)
-            return GridModelController::compareValues(values[a], values[b]);
-        if (!valid[a] || !valid[b])
-            return int(valid[a]) - int(valid[b]);
-        switch (kind) {
-        case KeyKind::Signed:
-            return compareNumbers(signedKeys[a], signedKeys[b]);
-        case KeyKind::Unsigned:
-            return compareNumbers(unsignedKeys[a], unsignedKeys[b]);
-        case KeyKind::Real:
-            return compareReals(realKeys[a], realKeys[b]);
-        default:
-            return QString::compare(textKeys[a], textKeys[b], Qt::CaseInsensitive);
-        }
-    }
-
-    void build(std::vector<QVariant> &&read)
-    {
-        int type = QMetaType::UnknownType;
-        bool oneType = true;
-        for (const QVariant &value : read) {
-            const int valueType = value.userType();
-            if (valueType == QMetaType::UnknownType)
-                continue;
-            if (type == QMetaType::UnknownType)
-                type = valueType;
-            else if (valueType != type)
-                oneType = false;
-        }
-        if (!oneType || type == QMetaType::UnknownType) {
-            kind = KeyKind::Variant;
-            values = std::move(read);
-            return;
-        }
-        kind = keyKindOf(type);
-        const size_t count = read.size();
-        valid.resize(count);
-        switch (kind) {
-        case KeyKind::Signed:
-            signedKeys.resize(count);
-            break;
-        case KeyKind::Unsigned:
-            unsignedKeys.resize(count);
-            break;
-        case KeyKind::Real:
-            realKeys.resize(count);
-            break;
-        default:
-            textKeys.resize(count);
-            break;
-        }
-        for (size_t i = 0; i < count; ++i) {
-            const QVariant &value = read[i];
-            valid[i] = value.isValid();
-            if (!valid[i])
-                continue;
-            switch (kind) {
-            case KeyKind::Signed:
-                signedKeys[i] = signedKey(value);
-                break;
-            case KeyKind::Unsigned:
-                unsignedKeys[i] = unsignedKey(value);
-                break;
-            case KeyKind::Real:
-                realKeys[i] = value.toDouble();
-                break;
-            default:
-                textKeys[i] = value.toString();
-                break;
-            }
-        }
-    }
-};
-
-// One row in the sort: its place in the block and the first entry's value
-// (a number, date or time as an unsigned key that orders the same way, or
-// the characters of a text), so that most comparisons need no other memory.
-struct SortItem
-{
-    union
-    {
-        quint64 key;
-        const QChar *text;
-    };
-    int length;
-    int row;
-    int place;
-    int valid;
-};
-
 quint64 orderedBits(double value)
 {
     if (std::isnan(value))
@@ -216,6 +112,285 @@ quint64 orderedBits(double value)
     quint64 bits;
     std::memcpy(&bits, &value, sizeof bits);
     return (bits >> 63) ? ~bits : bits | (quint64(1) << 63);
+}
+
+// An unsigned key that orders as the value does within its kind.
+quint64 numberKey(KeyKind kind, const QVariant &value)
+{
+    switch (kind) {
+    case KeyKind::Signed:
+        return quint64(signedKey(value)) ^ (quint64(1) << 63);
+    case KeyKind::Unsigned:
+        return unsignedKey(value);
+    default:
+        return orderedBits(value.toDouble());
+    }
+}
+
+bool isAscii(const QChar *text, int length)
+{
+    for (int i = 0; i < length; ++i) {
+        if (text[i].unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+}
+
+// The texts of one column as 64-bit handles. A short ASCII text is its own
+// handle: its characters in lower case, first in the top byte, so that two
+// such handles order as their texts. A longer one is stored once, a byte a
+// character when it is ASCII, else as UTF-16, in chunks that never move; its
+// handle (top bit set) holds chunk, byte offset, length and width.
+class TextStore
+{
+public:
+    static constexpr int InlineLength = 8;
+    static constexpr int OffsetBits = 22;
+    static constexpr int LengthBits = 21;
+    static constexpr int ChunkShift = OffsetBits + LengthBits + 1;
+    static constexpr int ChunkBytes = 1 << OffsetBits;
+    static constexpr int MaxLength = (1 << LengthBits) - 1;
+    static constexpr quint64 StoredBit = quint64(1) << 63;
+    static constexpr size_t MaxChunks = size_t(1) << (63 - ChunkShift);
+
+    // False when the text is too long for a handle.
+    bool add(const QString &text, quint64 *handle)
+    {
+        const int length = text.size();
+        const QChar *in = text.constData();
+        const bool ascii = isAscii(in, length);
+        if (ascii && length <= InlineLength && !text.contains(QChar(0))) {
+            quint64 key = 0;
+            for (int i = 0; i < InlineLength; ++i)
+                key = (key << 8) | (i < length ? quint8(asciiLower(char(in[i].unicode()))) : 0);
+            *handle = key;
+            return true;
+        }
+        if (length > MaxLength || length * 2 > ChunkBytes)
+            return false;
+        const int bytes = ascii ? length : length * 2;
+        m_used = (m_used + 1) & ~1; // UTF-16 wants an even offset
+        // An offset must stay below ChunkBytes; chunks grow from small ones
+        // so that sorting a few rows costs little.
+        if (m_chunks.empty() || m_used + bytes > m_capacity || m_used == ChunkBytes) {
+            if (m_chunks.size() == MaxChunks)
+                return false;
+            m_capacity = std::min(ChunkBytes, std::max({bytes, m_capacity * 2, 4096}));
+            m_chunks.emplace_back(new char[size_t(m_capacity)]);
+            m_used = 0;
+        }
+        char *out = m_chunks.back().get() + m_used;
+        if (ascii) {
+            for (int i = 0; i < length; ++i)
+                out[i] = char(in[i].unicode());
+        } else {
+            std::memcpy(out, in, size_t(bytes));
+        }
+        *handle = StoredBit | (quint64(m_chunks.size() - 1) << ChunkShift) | (quint64(m_used) << (LengthBits + 1))
+            | (quint64(length) << 1) | (ascii ? 0 : 1);
+        m_used += bytes;
+        return true;
+    }
+
+    // The order of QStringView::compare without regard to case, as a sign.
+    int compare(quint64 a, quint64 b) const
+    {
+        if (!(a & StoredBit) && !(b & StoredBit))
+            return a == b ? 0 : (a < b ? -1 : 1);
+        char bufferA[InlineLength];
+        char bufferB[InlineLength];
+        const Text x = text(a, bufferA);
+        const Text y = text(b, bufferB);
+        if (x.wide && y.wide)
+            return sign(x.view().compare(y.view(), Qt::CaseInsensitive));
+        if (x.wide || y.wide) {
+            const QString widened = x.wide ? y.latin1() : x.latin1();
+            return sign(x.wide ? x.view().compare(widened, Qt::CaseInsensitive)
+                               : QStringView(widened).compare(y.view(), Qt::CaseInsensitive));
+        }
+        // ASCII folds case by the letters alone.
+        const int common = std::min(x.length, y.length);
+        for (int i = 0; i < common; ++i) {
+            const char p = asciiLower(x.bytes[i]);
+            const char q = asciiLower(y.bytes[i]);
+            if (p != q)
+                return p < q ? -1 : 1;
+        }
+        return x.length == y.length ? 0 : (x.length < y.length ? -1 : 1);
+    }
+
+private:
+    struct Text
+    {
+        const char *bytes;
+        int length;
+        bool wide;
+        QStringView view() const { return QStringView(reinterpret_cast<const QChar *>(bytes), length); }
+        QString latin1() const { return QString::fromLatin1(bytes, length); }
+    };
+
+    // A short text's characters are unpacked into the buffer.
+    Text text(quint64 handle, char *buffer) const
+    {
+        if (!(handle & StoredBit)) {
+            int length = 0;
+            for (; length < InlineLength; ++length) {
+                const char c = char(handle >> (8 * (InlineLength - 1 - length)));
+                if (c == 0)
+                    break;
+                buffer[length] = c;
+            }
+            return Text {buffer, length, false};
+        }
+        const char *chunk = m_chunks[size_t((handle & ~StoredBit) >> ChunkShift)].get();
+        return Text {chunk + ((handle >> (LengthBits + 1)) & (ChunkBytes - 1)), int((handle >> 1) & MaxLength),
+            bool(handle & 1)};
+    }
+
+    std::vector<std::unique_ptr<char[]>> m_chunks;
+    int m_capacity = 0; // of the last chunk
+    int m_used = 0;
+};
+
+// The sort values of one entry, read once per sort straight into keys that
+// order as the values do: a number, date or time as an unsigned key, a text
+// as a handle into its column's store. Only a column whose values have more
+// than one type keeps the values themselves.
+struct SortKeyColumn
+{
+    KeyKind kind = KeyKind::Variant;
+    bool descending = false;
+    std::vector<quint64> keys; // empty for the first entry: its keys live in the items
+    std::vector<bool> valid;
+    TextStore texts;
+    std::vector<QVariant> values;
+
+    // Reads the column for the rows; store(i, key) takes the key of each
+    // valid value. Mixed types or an oversized text leave the values instead.
+    template <typename Store>
+    void read(const GridModelValueCache *cache, int column, const int *rows, int count, const Store &store)
+    {
+        int type = QMetaType::UnknownType;
+        QVariant value;
+        for (int i = 0; i < count; ++i) {
+            value = QVariant();
+            cache->value(column, rows[i], &value, Qt::DisplayRole);
+            const int valueType = value.userType();
+            if (valueType == QMetaType::UnknownType)
+                continue;
+            if (type == QMetaType::UnknownType) {
+                type = valueType;
+                kind = keyKindOf(type);
+            } else if (valueType != type) {
+                readValues(cache, column, rows, count);
+                return;
+            }
+            quint64 key = 0;
+            if (kind != KeyKind::Text)
+                key = numberKey(kind, value);
+            else if (!texts.add(value.toString(), &key)) {
+                readValues(cache, column, rows, count);
+                return;
+            }
+            store(i, key);
+        }
+        if (type == QMetaType::UnknownType)
+            kind = KeyKind::Signed; // nothing valid: every key is equal
+    }
+
+    // A later entry keeps its keys by slot.
+    void readKeys(const GridModelValueCache *cache, int column, const int *rows, int count)
+    {
+        keys.assign(size_t(count), 0);
+        valid.assign(size_t(count), false);
+        read(cache, column, rows, count, [this](int i, quint64 key) {
+            keys[size_t(i)] = key;
+            valid[size_t(i)] = true;
+        });
+    }
+
+    int compareKeys(quint64 a, quint64 b) const
+    {
+        if (kind == KeyKind::Text)
+            return texts.compare(a, b);
+        return a == b ? 0 : (a < b ? -1 : 1);
+    }
+
+    int compare(int a, int b) const
+    {
+        if (kind == KeyKind::Variant)
+            return GridModelController::compareValues(values[size_t(a)], values[size_t(b)]);
+        if (!valid[size_t(a)] || !valid[size_t(b)])
+            return int(valid[size_t(a)]) - int(valid[size_t(b)]);
+        return compareKeys(keys[size_t(a)], keys[size_t(b)]);
+    }
+
+private:
+    void readValues(const GridModelValueCache *cache, int column, const int *rows, int count)
+    {
+        kind = KeyKind::Variant;
+        std::vector<quint64>().swap(keys);
+        std::vector<bool>().swap(valid);
+        texts = TextStore();
+        values.assign(size_t(count), QVariant());
+        for (int i = 0; i < count; ++i)
+            cache->value(column, rows[i], &values[size_t(i)], Qt::DisplayRole);
+    }
+};
+
+// One row in the sort: the first entry's key, the row and its slot in the
+// block (where the other entries' keys are), with the key's validity in the
+// slot's top bit, so that most comparisons touch nothing else.
+struct SortItem
+{
+    quint64 key;
+    int row;
+    quint32 slot;
+
+    static constexpr quint32 ValidBit = quint32(1) << 31;
+    int place() const { return int(slot & ~ValidBit); }
+    int valid() const { return slot & ValidBit ? 1 : 0; }
+};
+
+// A row of a sort by one entry: its key and the row, negated (~row) while
+// its value is invalid. A key of 32 bits makes the item 8 bytes; a wider
+// one is packed into 12.
+struct NarrowItem
+{
+    quint32 key;
+    int row;
+};
+#pragma pack(push, 4)
+struct WideItem
+{
+    quint64 key;
+    int row;
+};
+#pragma pack(pop)
+
+// Keys of Int-sized values move to 32 bits keeping their order.
+const quint64 NarrowSignedBase = (quint64(1) << 63) - (quint64(1) << 31);
+
+bool fitsNarrow(KeyKind kind, quint64 key)
+{
+    if (kind == KeyKind::Signed)
+        return key - NarrowSignedBase <= 0xffffffffULL;
+    return kind == KeyKind::Unsigned && key <= 0xffffffffULL;
+}
+
+quint32 narrowKey(KeyKind kind, quint64 key)
+{
+    return quint32(kind == KeyKind::Signed ? key - NarrowSignedBase : key);
+}
+
+quint64 widenKey(KeyKind kind, quint32 key)
+{
+    return kind == KeyKind::Signed ? quint64(key) + NarrowSignedBase : quint64(key);
 }
 
 // Hoare partition around the middle element. It recurses into the smaller
@@ -400,94 +575,148 @@ int GridModelController::compareRows(int a, int b) const
 // Sorts a block of model rows by compareRows, reading each row's sort values
 // once. Ties fall back to the row numbers, so the order is unique and the
 // same as comparing the rows value by value.
+namespace {
+
+// Sorts the valid items by key (ties by row), puts the rows with invalid
+// values before them (after them in descending order) in model order, and
+// writes the rows back.
+template <typename Item, typename CompareKeys>
+void sortSingleEntry(std::vector<Item> &items, int *rows, bool descending, const CompareKeys &compareKeys)
+{
+    std::vector<int> invalid;
+    size_t valid = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i].row < 0)
+            invalid.push_back(~items[i].row);
+        else
+            items[valid++] = items[i];
+    }
+    items.resize(valid);
+    auto compare = [&](const Item &a, const Item &b) {
+        if (a.row == b.row)
+            return 0;
+        const int result = compareKeys(a.key, b.key);
+        if (result != 0)
+            return descending ? -result : result;
+        return a.row - b.row;
+    };
+    if (!items.empty())
+        quickSort(items.data(), 0, int(items.size()) - 1, compare);
+    std::sort(invalid.begin(), invalid.end());
+    int *out = rows;
+    if (!descending)
+        out = std::copy(invalid.begin(), invalid.end(), out);
+    for (const Item &item : items)
+        *out++ = item.row;
+    if (descending)
+        std::copy(invalid.begin(), invalid.end(), out);
+}
+
+// One entry, the common case: the keys go straight into the smallest items
+// that hold them. False when the values have mixed types; column then holds them.
+bool sortByOneEntry(
+    const GridModelValueCache *cache, const GridSortEntry *entry, int *rows, int count, SortKeyColumn &column)
+{
+    column.descending = entry->order() != GridSortEntry::Ascending;
+    std::vector<NarrowItem> narrow(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        narrow[size_t(i)] = NarrowItem {0, ~rows[i]};
+    std::vector<WideItem> wide;
+    bool isWide = false;
+    bool storedNarrow = false;
+    column.read(cache, entry->column(), rows, count, [&](int i, quint64 key) {
+        if (!isWide) {
+            if (fitsNarrow(column.kind, key)) {
+                narrow[size_t(i)] = NarrowItem {narrowKey(column.kind, key), rows[i]};
+                storedNarrow = true;
+                return;
+            }
+            // Wider keys than Int: the items grow once, keeping what was read.
+            if (!storedNarrow)
+                std::vector<NarrowItem>().swap(narrow);
+            wide.resize(size_t(count));
+            for (int j = 0; j < count; ++j) {
+                const bool read = storedNarrow && narrow[size_t(j)].row >= 0;
+                wide[size_t(j)] = WideItem {
+                    read ? widenKey(column.kind, narrow[size_t(j)].key) : 0, read ? narrow[size_t(j)].row : ~rows[j]};
+            }
+            std::vector<NarrowItem>().swap(narrow);
+            isWide = true;
+        }
+        wide[size_t(i)] = WideItem {key, rows[i]};
+    });
+    if (column.kind == KeyKind::Variant)
+        return false;
+    auto compareNumbers = [](quint64 a, quint64 b) { return a == b ? 0 : (a < b ? -1 : 1); };
+    if (!isWide)
+        sortSingleEntry(narrow, rows, column.descending, compareNumbers);
+    else if (column.kind == KeyKind::Text)
+        sortSingleEntry(
+            wide, rows, column.descending, [&column](quint64 a, quint64 b) { return column.texts.compare(a, b); });
+    else
+        sortSingleEntry(wide, rows, column.descending, compareNumbers);
+    return true;
+}
+
+} // namespace
+
 void GridModelController::sortRowVector(int *rows, int count) const
 {
     if (count < 2)
         return;
     const int entries = sortEntryCount();
-    std::vector<SortKeyColumn> keys(entries);
-    for (int e = 0; e < entries; ++e) {
+    std::vector<SortKeyColumn> keys(static_cast<size_t>(std::max(entries, 1)));
+    // A single entry whose values turn out mixed keeps them for the general sort.
+    const bool firstRead = entries == 1;
+    if (firstRead && sortByOneEntry(m_valueCache, sortEntry(0), rows, count, keys.front()))
+        return;
+    std::vector<SortItem> items(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        items[size_t(i)] = SortItem {0, rows[i], quint32(i)};
+    for (int e = firstRead ? 1 : 0; e < entries; ++e) {
         const GridSortEntry *entry = sortEntry(e);
-        std::vector<QVariant> read(count);
-        for (int i = 0; i < count; ++i)
-            m_valueCache->value(entry->column(), rows[i], &read[i], Qt::DisplayRole);
-        keys[e].descending = entry->order() != GridSortEntry::Ascending;
-        keys[e].build(std::move(read));
-    }
-
-    const KeyKind firstKind = keys.empty() ? KeyKind::Variant : keys.front().kind;
-    const bool inlineKey = firstKind != KeyKind::Variant;
-    const bool firstDescending = inlineKey && keys.front().descending;
-    std::vector<SortItem> items(count);
-    for (int i = 0; i < count; ++i) {
-        SortItem &item = items[i];
-        item.row = rows[i];
-        item.place = i;
-        item.valid = inlineKey ? keys.front().valid[i] : 1;
-        item.key = 0;
-        item.length = 0;
-        if (!inlineKey || !item.valid)
+        SortKeyColumn &column = keys[size_t(e)];
+        column.descending = entry->order() != GridSortEntry::Ascending;
+        if (e > 0) {
+            column.readKeys(m_valueCache, entry->column(), rows, count);
             continue;
-        switch (firstKind) {
-        case KeyKind::Signed:
-            item.key = quint64(keys.front().signedKeys[i]) ^ (quint64(1) << 63);
-            break;
-        case KeyKind::Unsigned:
-            item.key = keys.front().unsignedKeys[i];
-            break;
-        case KeyKind::Real:
-            item.key = orderedBits(keys.front().realKeys[i]);
-            break;
-        default:
-            item.text = keys.front().textKeys[i].constData();
-            item.length = keys.front().textKeys[i].size();
-            break;
         }
+        column.read(m_valueCache, entry->column(), rows, count, [&items](int i, quint64 key) {
+            SortItem &item = items[size_t(i)];
+            item.key = key;
+            item.slot |= SortItem::ValidBit;
+        });
     }
 
-    const bool inlineText = firstKind == KeyKind::Text;
+    const SortKeyColumn &first = keys.front();
+    const bool inlineKey = entries > 0 && first.kind != KeyKind::Variant;
+    const bool inlineText = inlineKey && first.kind == KeyKind::Text;
+    const bool firstDescending = inlineKey && first.descending;
     const size_t firstSlow = inlineKey ? 1 : 0;
     auto compare = [&](const SortItem &a, const SortItem &b) {
-        if (a.place == b.place)
+        if (a.slot == b.slot)
             return 0;
         if (inlineKey) {
             int result = 0;
-            if (a.valid != b.valid)
-                result = a.valid - b.valid;
+            if (a.valid() != b.valid())
+                result = a.valid() - b.valid();
             else if (inlineText)
-                result
-                    = sign(QStringView(a.text, a.length).compare(QStringView(b.text, b.length), Qt::CaseInsensitive));
+                result = a.valid() ? first.texts.compare(a.key, b.key) : 0;
             else if (a.key != b.key)
                 result = a.key < b.key ? -1 : 1;
             if (result != 0)
                 return firstDescending ? -result : result;
         }
-        for (size_t e = firstSlow; e < keys.size(); ++e) {
-            const int result = sign(keys[e].compare(a.place, b.place));
+        for (size_t e = firstSlow; e < size_t(entries); ++e) {
+            const int result = sign(keys[e].compare(a.place(), b.place()));
             if (result != 0)
                 return keys[e].descending ? -result : result;
         }
         return a.row - b.row;
     };
-    // The common case of one column of numbers gets a comparison of its own.
-    auto compareNumbers = [firstDescending](const SortItem &a, const SortItem &b) {
-        if (a.place == b.place)
-            return 0;
-        int result;
-        if (a.valid != b.valid)
-            result = a.valid - b.valid;
-        else if (a.key != b.key)
-            result = a.key < b.key ? -1 : 1;
-        else
-            return a.row - b.row;
-        return firstDescending ? -result : result;
-    };
-    if (inlineKey && !inlineText && keys.size() == 1)
-        quickSort(items.data(), 0, count - 1, compareNumbers);
-    else
-        quickSort(items.data(), 0, count - 1, compare);
+    quickSort(items.data(), 0, count - 1, compare);
     for (int i = 0; i < count; ++i)
-        rows[i] = items[i].row;
+        rows[i] = items[size_t(i)].row;
 }
 
 void GridModelController::sortRows(int first, int last)

@@ -984,10 +984,11 @@ int GridTableViewPrivate::contentHeight()
     GridModelController *controller = q->controller();
     int top = 0;
     const int count = controller->rowCount();
+    // Copies, so that a pass over every row keeps none of them.
     for (int i = 0; i < count; ++i) {
-        GridModelRow *row = controller->row(i);
-        row->setTop(top);
-        top += engine->rowHeightWithFooters(row, data, group, summary, footers);
+        GridModelRow row = controller->transientRow(i);
+        row.setTop(top);
+        top += engine->rowHeightWithFooters(&row, data, group, summary, footers);
     }
     cachedContentHeight = top;
     return cachedContentHeight;

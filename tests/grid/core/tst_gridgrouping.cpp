@@ -52,6 +52,8 @@ private slots:
     void rowIndexAtSearchesTops();
     void rowsOutOfRangeAreNull();
     void rowsAreMadeAgainAfterLayout();
+    void transientRowsMatchKeptRows();
+    void rowPointersLastUntilLayout();
     void setExpandedOnRow();
     void randomChangesKeepGroupsRowsAndFocus_data();
     void randomChangesKeepGroupsRowsAndFocus();
@@ -382,6 +384,68 @@ void tst_GridGrouping::rowsAreMadeAgainAfterLayout()
     QCOMPARE(controller.row(1)->top(), -1);
     QVERIFY(!controller.row(1)->isGroupRow());
     QCOMPARE(controller.row(2)->group(), controller.group(1));
+}
+
+void tst_GridGrouping::transientRowsMatchKeptRows()
+{
+    VectorTableModel *model
+        = makeTextModel({{"A", "x"}, {"A", "y"}, {"B", "x"}, {"B", "z"}, {"C", "x"}, {"A", "x"}, {"C", "y"}}, 2, this);
+    GridModelController controller(nullptr);
+    groupBy(controller, model, 2);
+    // A open with A/x, B/x open inside a collapsed B, the rest collapsed.
+    controller.expandGroup(controller.group(0), true);
+    controller.expandGroup(controller.group(1), true);
+    controller.expandGroup(controller.group(4), true);
+    controller.layoutRows();
+    QVERIFY(controller.rowCount() > 5);
+    for (int i = 0; i < controller.rowCount(); ++i) {
+        GridModelRow copy = controller.transientRow(i);
+        copy.setTop(7 * i + 3);
+        const GridModelRow *kept = controller.row(i);
+        QCOMPARE(copy.controller(), &controller);
+        QCOMPARE(copy.index(), kept->index());
+        QCOMPARE(copy.type(), kept->type());
+        QCOMPARE(copy.group(), kept->group());
+        QCOMPARE(copy.sortedPosition(), kept->sortedPosition());
+        QCOMPARE(copy.modelRow(), kept->modelRow());
+        QCOMPARE(copy.isLastInGroup(), kept->isLastInGroup());
+        QCOMPARE(copy.parentGroupRow(), kept->parentGroupRow());
+        QCOMPARE(kept->top(), 7 * i + 3);
+    }
+    QCOMPARE(controller.rowIndexAt(7 * 2 + 3), 2);
+    const GridModelRow outside = controller.transientRow(controller.rowCount());
+    QCOMPARE(outside.controller(), nullptr);
+    QCOMPARE(outside.top(), -1);
+}
+
+void tst_GridGrouping::rowPointersLastUntilLayout()
+{
+    // More rows than the controller keeps across a layout.
+    QList<QStringList> rows;
+    for (int i = 0; i < 6000; ++i)
+        rows.append({QString::number(i % 3)});
+    VectorTableModel *model = makeTextModel(rows, 1, this);
+    GridModelController controller(nullptr);
+    groupBy(controller, model, 1);
+    controller.expandAll();
+    std::vector<GridModelRow *> pointers;
+    for (int i = 0; i < controller.rowCount(); ++i) {
+        pointers.push_back(controller.row(i));
+        pointers.back()->setTop(i);
+    }
+    QCOMPARE(controller.row(5), pointers[5]);
+    for (int i = 0; i < controller.rowCount(); ++i) {
+        QCOMPARE(pointers[size_t(i)]->index(), i);
+        QCOMPARE(pointers[size_t(i)]->top(), i);
+    }
+    // After a layout the rows are made afresh with the new meaning and no top.
+    QVERIFY(controller.collapseGroup(controller.group(0)));
+    QCOMPARE(controller.rowCount(), 6000 - 2000 + 3);
+    QVERIFY(controller.row(1)->isGroupRow());
+    QCOMPARE(controller.row(1)->group(), controller.group(1));
+    QCOMPARE(controller.row(1)->top(), -1);
+    QCOMPARE(controller.row(2)->modelRow(), 1);
+    QCOMPARE(controller.row(3)->modelRow(), 4);
 }
 
 void tst_GridGrouping::setExpandedOnRow()

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace Tavlon;
@@ -58,6 +59,23 @@ QVector<int> freshOrder(const VectorTableModel &model, const QVector<Entry> &ent
     return rows;
 }
 
+// Letters whose case folding goes beyond ASCII: accents, a sharp s, the
+// micro sign (folds to Greek mu), y with diaeresis (upper case outside
+// Latin-1), Greek sigmas and a character outside the BMP.
+QString randomWideText(QRandomGenerator &random, int length)
+{
+    static const QString letters = QStringLiteral("aAeE\u00e9\u00c9\u00df\u00b5\u03bc\u00ff\u0178\u03c3\u03a3zZ")
+        + QString::fromUcs4(U"\U0001F600");
+    QString text;
+    for (int i = 0; i < length; ++i) {
+        const int at = int(random.bounded(letters.size()));
+        text.append(letters.at(at));
+        if (letters.at(at).isHighSurrogate() && at + 1 < letters.size())
+            text.append(letters.at(at + 1));
+    }
+    return text;
+}
+
 QString randomText(QRandomGenerator &random, int length)
 {
     static const char letters[] = "aAbBcCdD";
@@ -91,6 +109,8 @@ private slots:
     void matchesStableSortOfKeys_data();
     void matchesStableSortOfKeys();
     void quickSortStackStaysShallow();
+    void keysOfEveryKindMatchValueComparison_data();
+    void keysOfEveryKindMatchValueComparison();
 
     void randomChangesKeepFreshOrder_data();
     void randomChangesKeepFreshOrder();
@@ -418,6 +438,106 @@ void tst_GridSorting::quickSortStackStaysShallow()
     delete thread;
     for (int i = 0; i < count; ++i)
         QCOMPARE(keys.at(controller.sortedRow(i)), i + 1);
+}
+
+void tst_GridSorting::keysOfEveryKindMatchValueComparison_data()
+{
+    // Column 0 holds the values under test, column 1 ties that the values break.
+    QTest::addColumn<QVector<QVariant>>("values");
+    QTest::addColumn<bool>("afterTies"); // sorted as the second entry
+    QRandomGenerator random(99);
+    const int rows = 3000;
+    auto make = [&](const std::function<QVariant(int)> &value) {
+        QVector<QVariant> values;
+        for (int i = 0; i < rows; ++i)
+            values.append(value(i));
+        return values;
+    };
+    const QVector<QVariant> lateMixed
+        = make([&](int i) { return i == rows - 10 ? QVariant(7.0) : QVariant(int(random.bounded(100)) - 50); });
+    const QVector<QVariant> asciiAndWide = make([&](int i) {
+        if (i % 17 == 0)
+            return QVariant();
+        const int length = int(random.bounded(5));
+        return QVariant(i % 3 == 0 ? randomWideText(random, length) : randomText(random, length));
+    });
+    // Lengths around the longest text kept inside its key, and NUL characters.
+    const QVector<QVariant> shortAndLong = make([&](int i) {
+        QString text = randomText(random, int(random.bounded(13)));
+        if (i % 50 == 0)
+            text.insert(int(random.bounded(text.size() + 1)), QChar(0));
+        return QVariant(text);
+    });
+    // Wide texts filling more than one chunk of the text store.
+    const QVector<QVariant> manyLong
+        = make([&](int i) { return QVariant(randomWideText(random, 4) + QString(1500, QChar(0x00e9 + i % 2))); });
+    QVector<QVariant> oneHuge = make([&](int) { return QVariant(randomText(random, 3)); });
+    oneHuge[rows / 2] = QString(3 * 1024 * 1024, QLatin1Char('b'));
+    const QVector<QVariant> empty = make([](int) { return QVariant(); });
+    const QVector<QVariant> dates = make([&](int i) {
+        return i % 11 == 0 ? QVariant() : QVariant(QDate(2000, 1, 1).addDays(int(random.bounded(400)) - 200));
+    });
+    const QVector<QVariant> reals = make([&](int i) {
+        const double specials[] = {std::numeric_limits<double>::quiet_NaN(), -0.0, 0.0,
+            -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+        return i % 7 == 0 ? QVariant(specials[i % 5]) : QVariant(random.bounded(200) / 8.0 - 12.0);
+    });
+    // 64-bit values that fit 32 bits until a late one does not.
+    const QVector<QVariant> widenedLate = make([&](int i) {
+        if (i % 13 == 0)
+            return QVariant();
+        const qint64 value = qint64(random.bounded(100)) - 50;
+        return QVariant(i > rows - 20 ? value * (qint64(1) << 40) : value);
+    });
+    const QVector<QVariant> unsignedValues = make([&](int) { return QVariant(quint64(random.bounded(40)) << 58); });
+    for (bool afterTies : {false, true}) {
+        const char *where = afterTies ? ", second entry" : "";
+        QTest::newRow(qPrintable(QStringLiteral("types mixed late%1").arg(where))) << lateMixed << afterTies;
+        QTest::newRow(qPrintable(QStringLiteral("ascii and wide texts%1").arg(where))) << asciiAndWide << afterTies;
+        QTest::newRow(qPrintable(QStringLiteral("short and long texts%1").arg(where))) << shortAndLong << afterTies;
+        QTest::newRow(qPrintable(QStringLiteral("texts over chunks%1").arg(where))) << manyLong << afterTies;
+        QTest::newRow(qPrintable(QStringLiteral("one text too long for a key%1").arg(where))) << oneHuge << afterTies;
+        QTest::newRow(qPrintable(QStringLiteral("only empty cells%1").arg(where))) << empty << afterTies;
+        QTest::newRow(qPrintable(QStringLiteral("dates%1").arg(where))) << dates << afterTies;
+        QTest::newRow(qPrintable(QStringLiteral("special doubles%1").arg(where))) << reals << afterTies;
+        QTest::newRow(qPrintable(QStringLiteral("large unsigned%1").arg(where))) << unsignedValues << afterTies;
+        QTest::newRow(qPrintable(QStringLiteral("keys widened late%1").arg(where))) << widenedLate << afterTies;
+    }
+}
+
+void tst_GridSorting::keysOfEveryKindMatchValueComparison()
+{
+    QFETCH(QVector<QVariant>, values);
+    QFETCH(bool, afterTies);
+    VectorTableModel model(2);
+    QVector<VectorTableModel::Row> rows;
+    for (int i = 0; i < values.size(); ++i)
+        rows.append({values.at(i), i % 4});
+    model.appendRows(rows);
+
+    for (int order : {GridSortEntry::Ascending, GridSortEntry::Descending}) {
+        GridModelController controller(nullptr);
+        controller.setModel(&model);
+        QVector<Entry> entries;
+        if (afterTies) {
+            controller.setSortColumn(1, -1, GridSortEntry::Descending);
+            entries.append({1, GridSortEntry::Descending});
+        }
+        controller.setSortColumn(0, -1, order);
+        entries.append({0, order});
+        controller.reset();
+        const QVector<int> expected = freshOrder(model, entries);
+        const QVector<int> actual = sortedRows(controller);
+        for (int i = 0; i < expected.size(); ++i) {
+            if (actual.at(i) != expected.at(i))
+                QFAIL(qPrintable(QStringLiteral("order %1, position %2: row %3, expected %4")
+                                     .arg(order)
+                                     .arg(i)
+                                     .arg(actual.at(i))
+                                     .arg(expected.at(i))));
+        }
+        QCOMPARE(actual.size(), expected.size());
+    }
 }
 
 void tst_GridSorting::randomChangesKeepFreshOrder_data()
