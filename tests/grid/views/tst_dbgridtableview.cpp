@@ -164,6 +164,22 @@ struct GridFixture
         QApplication::setActiveWindow(&grid);
         grid.setFocus();
     }
+    // Opens t of the database and shows the grid, active.
+    bool open(const DatabaseFixture &db)
+    {
+        view->setDatabase(db.database());
+        if (!view->setTableName("t"))
+            return false;
+        activate();
+        return true;
+    }
+    // Down from the last of t's three rows, in the column: a row is being added.
+    bool addRowBelowTheLast(int column)
+    {
+        view->setFocusedCell(2, column, Qt::NoModifier, GridEditorRepository::NoTrigger);
+        key(Qt::Key_Down);
+        return view->isAddingNewRow();
+    }
 };
 
 } // namespace
@@ -299,9 +315,7 @@ void tst_DBGridTableView::committedEditReachesTheFile()
     ModalGuard guard;
     DatabaseFixture db;
     GridFixture f;
-    f.view->setDatabase(db.database());
-    QVERIFY(f.view->setTableName("t"));
-    f.activate();
+    QVERIFY(f.open(db));
     QVERIFY(f.retype(0, 1, "quince"));
     f.key(Qt::Key_Down);
     QCOMPARE(guard.messageBoxCount(), 0);
@@ -318,9 +332,7 @@ void tst_DBGridTableView::untouchedEmptyNumberWritesNothing()
     DatabaseFixture db;
     QSqlQuery(QSqlDatabase::database(db.checkConnection)).exec("update t set price = null where id = 2");
     GridFixture f;
-    f.view->setDatabase(db.database());
-    QVERIFY(f.view->setTableName("t"));
-    f.activate();
+    QVERIFY(f.open(db));
     f.view->setFocusedCell(1, 2, Qt::NoModifier, GridEditorRepository::NoTrigger);
     f.key(Qt::Key_Return);
     QVERIFY(qobject_cast<QAbstractSpinBox *>(f.editor()));
@@ -336,9 +348,7 @@ void tst_DBGridTableView::refusedEditLeavesTheTableAndLaterEditsWork()
     ModalGuard guard;
     DatabaseFixture db;
     GridFixture f;
-    f.view->setDatabase(db.database());
-    QVERIFY(f.view->setTableName("t"));
-    f.activate();
+    QVERIFY(f.open(db));
     QVERIFY(f.retype(0, 1, QString()));
     f.key(Qt::Key_Down);
     QCOMPARE(guard.messageBoxCount(), 1);
@@ -366,12 +376,8 @@ void tst_DBGridTableView::newRowIsWrittenWhenSubmitted()
     ModalGuard guard;
     DatabaseFixture db;
     GridFixture f;
-    f.view->setDatabase(db.database());
-    QVERIFY(f.view->setTableName("t"));
-    f.activate();
-    f.view->setFocusedCell(2, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
-    f.key(Qt::Key_Down);
-    QVERIFY(f.view->isAddingNewRow());
+    QVERIFY(f.open(db));
+    QVERIFY(f.addRowBelowTheLast(1));
     QVERIFY(f.retype(f.view->focusedRowIndex(), 1, "lime"));
     QCOMPARE(db.rows("select count(*) from t"), QStringList({"3"}));
     // At the bottom, Down stays in the row being added: it submits nothing and leaves the editor as it is.
@@ -402,12 +408,8 @@ void tst_DBGridTableView::newRowWithoutRequiredValueIsRefused()
     ModalGuard guard;
     DatabaseFixture db;
     GridFixture f;
-    f.view->setDatabase(db.database());
-    QVERIFY(f.view->setTableName("t"));
-    f.activate();
-    f.view->setFocusedCell(2, 2, Qt::NoModifier, GridEditorRepository::NoTrigger);
-    f.key(Qt::Key_Down);
-    QVERIFY(f.view->isAddingNewRow());
+    QVERIFY(f.open(db));
+    QVERIFY(f.addRowBelowTheLast(2));
     QVERIFY(f.retype(f.view->focusedRowIndex(), 2, "4"));
     // The spin box keeps Up for itself: Return commits first.
     f.key(Qt::Key_Return);
@@ -495,12 +497,8 @@ void tst_DBGridTableView::otherRowsStayLockedWhileANewRowIsCached()
     ModalGuard guard;
     DatabaseFixture db;
     GridFixture f;
-    f.view->setDatabase(db.database());
-    QVERIFY(f.view->setTableName("t"));
-    f.activate();
-    f.view->setFocusedCell(2, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
-    f.key(Qt::Key_Down);
-    QVERIFY(f.view->isAddingNewRow());
+    QVERIFY(f.open(db));
+    QVERIFY(f.addRowBelowTheLast(1));
     // The rows that are there tell the editability they have, but are not written while the new row waits.
     QAbstractItemModel *model = f.view->model();
     QVERIFY(model->flags(model->index(0, 1)) & Qt::ItemIsEditable);
@@ -522,12 +520,8 @@ void tst_DBGridTableView::untouchedNewRowWritesNothing()
     ModalGuard guard;
     DatabaseFixture db;
     GridFixture f;
-    f.view->setDatabase(db.database());
-    QVERIFY(f.view->setTableName("t"));
-    f.activate();
-    f.view->setFocusedCell(2, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
-    f.key(Qt::Key_Down);
-    QVERIFY(f.view->isAddingNewRow());
+    QVERIFY(f.open(db));
+    QVERIFY(f.addRowBelowTheLast(1));
     f.key(Qt::Key_Up);
     f.view->setFocusedCell(2, 1, Qt::NoModifier, GridEditorRepository::NoTrigger);
     f.key(Qt::Key_Down);
