@@ -520,8 +520,9 @@ void editLiveController(benchmark::State &state, int rows)
     BenchModel *model = modelOfSize(rows);
     GridModelController controller(nullptr);
     setUpLiveController(controller, model);
-    // The first change after a full calculation calculates once more and
-    // keeps each row's values; it is reported apart from the steady cost.
+    // The first change builds the map from model rows to sorted positions
+    // (the calculation kept each row's values already); it is reported
+    // apart from the steady cost.
     QElapsedTimer first;
     first.start();
     model->setData(model->index(model->randomRow(), 0), model->randomInt());

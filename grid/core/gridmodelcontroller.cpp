@@ -16,6 +16,7 @@
 #include <QScopedValueRollback>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <tuple>
 #include <vector>
@@ -24,24 +25,11 @@ namespace Tavlon {
 
 namespace {
 
-// The place of a model row in the sorted rows, or count. Blocks are compared
-// without an early exit, so that the compiler can vectorise the search.
-int findRow(const int *rows, int count, int row)
+// The most rows changed in one update that still move in place rather than
+// through a full rebuild: past this share the rebuild's single pass is cheaper.
+int inPlaceLimit(int count)
 {
-    const int block = 64;
-    int i = 0;
-    for (; i + block <= count; i += block) {
-        int hits = 0;
-        for (int j = 0; j < block; ++j)
-            hits += rows[i + j] == row;
-        if (hits)
-            break;
-    }
-    for (; i < count; ++i) {
-        if (rows[i] == row)
-            return i;
-    }
-    return count;
+    return count / 8;
 }
 
 } // namespace
@@ -68,6 +56,82 @@ struct GridModelController::SavedRecords
     QPersistentModelIndex newRow;
     std::vector<SelectedRow> selectedRows;
     std::vector<WholeRange> wholeRanges;
+};
+
+struct GridModelController::LiveEdits
+{
+    // Model row -> sorted position when built (-1: not shown), corrected by
+    // the single-row moves made since.
+    std::vector<int> inverse;
+    std::vector<std::pair<int, int>> moves; // (from, to)
+    bool valid = false;
+    // The rows whose values changed in the open update (repeats allowed),
+    // and a scratch mark per model row.
+    std::vector<int> editedRows;
+    std::vector<char> marks;
+    // The rows that stay while others leave; kept for its capacity.
+    std::vector<int> kept;
+
+    void clearEdited()
+    {
+        for (int row : editedRows) {
+            if (row >= 0 && size_t(row) < marks.size())
+                marks[size_t(row)] = 0;
+        }
+        editedRows.clear();
+    }
+
+    // Records the rows as changed; false when they would be too many.
+    bool noteEdited(int first, int last, int modelRows, int limit)
+    {
+        if (marks.size() < size_t(modelRows))
+            marks.resize(size_t(modelRows), 0);
+        for (int row = first; row <= last; ++row) {
+            if (row < 0 || size_t(row) >= marks.size() || marks[size_t(row)])
+                continue;
+            if (int(editedRows.size()) >= limit)
+                return false;
+            marks[size_t(row)] = 1;
+            editedRows.push_back(row);
+        }
+        return true;
+    }
+
+    int maxMoves(int count) const { return qMax(64, int(std::sqrt(double(count)))); }
+
+    // The position the inverse and the moves give; -1 when unknown.
+    int positionOf(int modelRow) const
+    {
+        if (!valid || modelRow < 0 || size_t(modelRow) >= inverse.size())
+            return -1;
+        int position = inverse[size_t(modelRow)];
+        if (position < 0)
+            return -1;
+        for (const auto &move : moves) {
+            const int from = move.first;
+            const int to = move.second;
+            if (position == from)
+                position = to;
+            else if (from < to && position > from && position <= to)
+                --position;
+            else if (to < from && position >= to && position < from)
+                ++position;
+        }
+        return position;
+    }
+
+    void build(const QVector<int> &rows, int modelRows)
+    {
+        int size = modelRows;
+        for (int row : rows)
+            size = qMax(size, row + 1);
+        inverse.assign(size_t(qMax(0, size)), -1);
+        const int *data = rows.constData();
+        for (int position = 0; position < rows.size(); ++position)
+            inverse[size_t(data[position])] = position;
+        moves.clear();
+        valid = true;
+    }
 };
 
 bool GridModelController::ExpansionKey::operator==(const ExpansionKey &other) const
@@ -166,6 +230,7 @@ void GridModelController::rebuild(bool reload)
         return;
     AutoOverrideCursor cursor;
     saveExpansion();
+    dropLivePositions();
     if (reload) {
         fetchAllRows();
         // A reload supersedes whatever an open update had queued.
@@ -173,6 +238,9 @@ void GridModelController::rebuild(bool reload)
         m_resortQueue.clear();
         m_rowsChangedInUpdate = false;
         m_otherChangesInUpdate = true;
+        // A reload may bring another model's worth of rows: the inverse goes.
+        if (m_liveEdits)
+            std::vector<int>().swap(m_liveEdits->inverse);
 
         const int rows = isRootLost() ? 0 : m_model->rowCount(m_root);
         // The cache is sized before the filter reads through it.
@@ -254,6 +322,8 @@ void GridModelController::beginUpdate()
         m_rowsChangedInUpdate = false;
         m_editedRow = -1;
         m_otherChangesInUpdate = false;
+        if (m_liveEdits)
+            m_liveEdits->clearEdited();
     }
     ++m_updateCount;
     m_summary->beginUpdate();
@@ -266,6 +336,29 @@ void GridModelController::endUpdate()
     if (m_updateCount > 0) {
         m_summary->endUpdate();
         return;
+    }
+
+    // An update that changed many rows' values and nothing else: they move
+    // in place when they are few enough.
+    const bool burst = m_liveEdits && !m_liveEdits->editedRows.empty();
+    if (burst && !m_otherChangesInUpdate && m_summary->m_updateCount == 1) {
+        const QSet<int> inserts = m_insertQueue;
+        const QSet<int> resorts = m_resortQueue;
+        m_insertQueue.clear();
+        m_resortQueue.clear();
+        m_rowsChangedInUpdate = false;
+        m_editedRow = -1;
+        --m_summary->m_updateCount;
+        if (updateRowsInPlace(RowsEdited))
+            return;
+        ++m_summary->m_updateCount;
+        m_insertQueue = inserts;
+        m_resortQueue = resorts;
+        m_rowsChangedInUpdate = true;
+    }
+    if (burst) {
+        m_liveEdits->clearEdited();
+        m_summary->invalidate();
     }
 
     // An update that changed one row's values and nothing else (a committed
@@ -296,8 +389,15 @@ void GridModelController::endUpdate()
 
     const bool pending = !m_insertQueue.isEmpty() || !m_resortQueue.isEmpty() || m_rowsChangedInUpdate;
     if (!m_resortQueue.isEmpty()) {
+        // One pass with a mark per row rather than a lookup per row.
+        const int highest = *std::max_element(m_resortQueue.cbegin(), m_resortQueue.cend());
+        std::vector<char> resorted(size_t(qMax(0, highest + 1)), 0);
+        for (int row : qAsConst(m_resortQueue)) {
+            if (row >= 0)
+                resorted[size_t(row)] = 1;
+        }
         m_sortedRows.erase(std::remove_if(m_sortedRows.begin(), m_sortedRows.end(),
-                               [this](int row) { return m_resortQueue.contains(row); }),
+                               [&](int row) { return row >= 0 && row <= highest && resorted[size_t(row)]; }),
             m_sortedRows.end());
     }
     if (!m_insertQueue.isEmpty())
@@ -565,16 +665,40 @@ void GridModelController::modelDataChanged(const QModelIndex &topLeft, const QMo
     m_valueCache->clearCells(topLeft.column(), first, bottomRight.column(), last);
     if (!isUpdating() && first == last && updateRowInPlace(first))
         return;
+    if (!isUpdating() && first < last && last - first + 1 <= inPlaceLimit(m_sortedRows.size())) {
+        LiveEdits &live = liveEdits();
+        live.clearEdited();
+        if (live.noteEdited(first, last, m_model->rowCount(m_root), last - first + 1) && updateRowsInPlace(RowsEdited))
+            return;
+        live.clearEdited();
+    }
     // Inside an update the first edited row is remembered, and the summary
     // follows it at the end unless something else changes too.
+    // Several rows are remembered too, up to the share that still moves in
+    // place.
     bool deferred = false;
-    if (isUpdating() && first <= last) {
-        if (first == last && !m_otherChangesInUpdate && (m_editedRow < 0 || m_editedRow == first)) {
+    if (isUpdating() && first <= last && !m_otherChangesInUpdate) {
+        const bool many = m_liveEdits && !m_liveEdits->editedRows.empty();
+        if (first == last && !many && (m_editedRow < 0 || m_editedRow == first)) {
             m_editedRow = first;
             deferred = true;
         } else {
-            m_otherChangesInUpdate = true;
+            LiveEdits &live = liveEdits();
+            const int rows = m_model->rowCount(m_root);
+            const int limit = qMax(1, inPlaceLimit(m_sortedRows.size()));
+            if (m_editedRow >= 0 && !live.noteEdited(m_editedRow, m_editedRow, rows, limit)) {
+                m_otherChangesInUpdate = true;
+            } else {
+                m_editedRow = -1;
+                m_otherChangesInUpdate = !live.noteEdited(first, last, rows, limit);
+            }
+            if (m_otherChangesInUpdate)
+                live.clearEdited();
+            else
+                deferred = true;
         }
+    } else if (isUpdating() && first <= last) {
+        m_otherChangesInUpdate = true;
     }
     if (!deferred)
         m_summary->invalidate();
@@ -606,6 +730,7 @@ void GridModelController::modelRowsInserted(const QModelIndex &parent, int start
     const int count = end - start + 1;
     auto shifted = [=](int row) { return row >= start ? row + count : row; };
     std::transform(m_sortedRows.begin(), m_sortedRows.end(), m_sortedRows.begin(), shifted);
+    dropLivePositions();
     QSet<int> inserts;
     for (int row : qAsConst(m_insertQueue))
         inserts.insert(shifted(row));
@@ -620,7 +745,9 @@ void GridModelController::modelRowsInserted(const QModelIndex &parent, int start
     if (m_newRow >= 0 && m_newRow < oldRowCount)
         m_newRow = shifted(m_newRow);
     shiftIndexesForInsert(start, count);
-    m_summary->invalidate();
+    // The summary keeps its row values in step, for the rows to join in place.
+    if (!m_summary->insertRows(start, count) || isUpdating() || m_fetchingAllRows)
+        m_summary->invalidate();
     m_otherChangesInUpdate = true;
     // Rows fetched for a reload are read by that reload.
     if (m_fetchingAllRows)
@@ -634,6 +761,13 @@ void GridModelController::modelRowsInserted(const QModelIndex &parent, int start
         for (int row = start; row <= end; ++row)
             m_insertQueue.insert(row);
     } else {
+        if (count <= inPlaceLimit(m_sortedRows.size())) {
+            LiveEdits &live = liveEdits();
+            live.clearEdited();
+            if (live.noteEdited(start, end, m_model->rowCount(m_root), count) && updateRowsInPlace(RowsInserted))
+                return;
+            live.clearEdited();
+        }
         QVector<int> rows(count);
         std::iota(rows.begin(), rows.end(), start);
         insertSortedRows(rows);
@@ -647,6 +781,15 @@ void GridModelController::modelRowsRemoved(const QModelIndex &parent, int start,
         return;
     const int count = end - start + 1;
     m_valueCache->removeRows(start, count);
+    // Without groups or summaries the compaction below is all there is to do.
+    if (!isUpdating() && count <= inPlaceLimit(m_sortedRows.size())
+        && (isGrouped() || m_summary->hasDefinitionsToShow())) {
+        LiveEdits &live = liveEdits();
+        live.clearEdited();
+        if (live.noteEdited(start, end, m_model->rowCount(m_root) + count, count) && updateRowsInPlace(RowsRemoved))
+            return;
+        live.clearEdited();
+    }
 
     // One pass: removed rows leave, the rows behind them move up.
     auto compact = [=](QVector<int> &rows) {
@@ -660,6 +803,7 @@ void GridModelController::modelRowsRemoved(const QModelIndex &parent, int start,
         rows.resize(kept);
     };
     compact(m_sortedRows);
+    dropLivePositions();
     auto compactSet = [=](QSet<int> &set) {
         QSet<int> kept;
         for (int row : qAsConst(set)) {
@@ -716,8 +860,8 @@ bool GridModelController::updateRowInPlace(int modelRow)
         return false;
     const int count = m_sortedRows.size();
     const int *rows = m_sortedRows.constData();
-    const int from = findRow(rows, count, modelRow);
-    if (from == count)
+    const int from = livePositionOf(modelRow);
+    if (from < 0)
         return false;
     // Every index must sit where the last rebuild put it.
     for (const GridPersistentRowIndex *index : qAsConst(m_persistentIndexes)) {
@@ -869,6 +1013,7 @@ bool GridModelController::updateRowInPlace(int modelRow)
         else
             std::move_backward(data + to, data + from, data + from + 1);
         data[to] = modelRow;
+        m_liveEdits->moves.emplace_back(from, to);
     }
     for (GridPersistentRowIndex *index : qAsConst(m_persistentIndexes)) {
         if (index->m_modelRow < 0) {
@@ -907,6 +1052,393 @@ bool GridModelController::updateRowInPlace(int modelRow)
     }
     layoutRows();
     m_summary->updateRow(modelRow, oldChain, chain);
+    emit changed();
+    return true;
+}
+
+GridModelController::LiveEdits &GridModelController::liveEdits()
+{
+    if (!m_liveEdits)
+        m_liveEdits = std::make_unique<LiveEdits>();
+    return *m_liveEdits;
+}
+
+// Any change of the sorted rows but a single move: the inverse is built
+// again when next asked.
+void GridModelController::dropLivePositions()
+{
+    if (!m_liveEdits)
+        return;
+    m_liveEdits->valid = false;
+    m_liveEdits->moves.clear();
+}
+
+// The sorted position of a shown model row, -1 for one not shown. Every
+// answer is checked against the sorted rows, so a stale inverse only costs
+// the time to build it again.
+int GridModelController::livePositionOf(int modelRow)
+{
+    LiveEdits &live = liveEdits();
+    const int count = m_sortedRows.size();
+    const int *rows = m_sortedRows.constData();
+    auto checked = [&](int position) { return position >= 0 && position < count && rows[position] == modelRow; };
+    if (live.valid && int(live.moves.size()) <= live.maxMoves(count)) {
+        const int position = live.positionOf(modelRow);
+        if (checked(position))
+            return position;
+    }
+    live.build(m_sortedRows, m_model && !isRootLost() ? m_model->rowCount(m_root) : 0);
+    const int position = live.positionOf(modelRow);
+    return checked(position) ? position : -1;
+}
+
+int GridModelController::sortedPositionOf(int modelRow) const
+{
+    if (m_liveEdits && m_liveEdits->valid) {
+        const int position = m_liveEdits->positionOf(modelRow);
+        if (position >= 0 && position < m_sortedRows.size() && m_sortedRows.at(position) == modelRow)
+            return position;
+    }
+    return m_sortedRows.indexOf(modelRow);
+}
+
+// compareRows(row, keyRow) with keyRow's sort values read beforehand.
+int GridModelController::compareRowWithKey(int row, const QVector<QVariant> &key, int keyRow) const
+{
+    if (row == keyRow)
+        return 0;
+    for (int i = 0; i < key.size(); ++i) {
+        const GridSortEntry *entry = sortEntry(i);
+        QVariant value;
+        m_valueCache->value(entry->column(), row, &value, Qt::DisplayRole);
+        const int result = compareValues(value, key.at(i));
+        if (result != 0)
+            return entry->order() == GridSortEntry::Ascending ? result : -result;
+    }
+    return row - keyRow;
+}
+
+// Many rows' values changed in one update, and nothing else, or rows just
+// inserted join, or a block just removed leaves. Changed and removed rows
+// leave the sorted rows in one pass; changed and inserted ones are merged in
+// by bisection. When each joins a group that already exists and none is
+// emptied, the groups keep their places with shifted bounds and the
+// indexes, view rows and summaries follow by difference; otherwise the
+// groups are cut again and the summaries calculated. The result is the full
+// rebuild's. False, with nothing changed, when the rebuild is needed.
+bool GridModelController::updateRowsInPlace(LiveChange change)
+{
+    LiveEdits &live = liveEdits();
+    std::vector<int> rows = live.editedRows;
+    live.clearEdited();
+    const int count = m_sortedRows.size();
+    if (!m_model || m_fetchingAllRows || m_savedRecords || m_filter->conditionCount() > 0
+        || m_model->canFetchMore(m_root) || rows.empty() || int(rows.size()) > inPlaceLimit(count))
+        return false;
+    const bool removing = change == RowsRemoved;
+    // Removed rows count in the old numbers, the rows behind them move up.
+    const int modelRows = m_model->rowCount(m_root) + (removing ? int(rows.size()) : 0);
+    const int removedStart = removing ? rows.front() : -1;
+    const int removedEnd = removing ? rows.back() : -1;
+    const int removedCount = removing ? int(rows.size()) : 0;
+    const int *data = m_sortedRows.constData();
+    for (const GridPersistentRowIndex *index : qAsConst(m_persistentIndexes)) {
+        const int position = index->m_sortedPosition;
+        if (index->m_modelRow >= 0 && (position < 0 || position >= count || data[position] != index->m_modelRow))
+            return false;
+    }
+
+    // The changed rows leave in one pass.
+    for (int row : rows) {
+        if (row < 0 || row >= modelRows)
+            return false;
+    }
+    if (live.marks.size() < size_t(modelRows))
+        live.marks.resize(size_t(modelRows), 0);
+    for (int row : rows)
+        live.marks[size_t(row)] = 1;
+    std::vector<int> oldPositions;
+    oldPositions.reserve(rows.size());
+    std::vector<int> &kept = live.kept;
+    kept.resize(size_t(count));
+    int keptCount = 0;
+    {
+        int *out = kept.data();
+        const char *marks = live.marks.data();
+        for (int position = 0; position < count; ++position) {
+            const int row = data[position];
+            if (row >= 0 && row < modelRows && marks[row])
+                oldPositions.push_back(position);
+            else
+                out[keptCount++] = row > removedEnd && removing ? row - removedCount : row;
+        }
+    }
+    for (int row : rows)
+        live.marks[size_t(row)] = 0;
+    if (oldPositions.size() != (change == RowsInserted ? 0 : rows.size()))
+        return false;
+
+    // Committed from here on. Each row's place among the kept rows, behind
+    // the previous one's, by galloping and bisection.
+    std::vector<int> oldRows(oldPositions.size()); // by old position
+    for (size_t i = 0; i < oldPositions.size(); ++i)
+        oldRows[i] = data[oldPositions[i]];
+    // Removed rows enter nowhere.
+    if (removing)
+        rows.clear();
+    const int changedCount = int(rows.size());
+    sortRowVector(rows.data(), changedCount);
+    std::vector<int> places(rows.size());
+    const int entries = sortEntryCount();
+    QVector<QVariant> key(entries);
+    const int *keptRows = kept.data();
+    int lo = -1;
+    for (int i = 0; i < changedCount; ++i) {
+        const int row = rows[size_t(i)];
+        for (int e = 0; e < entries; ++e) {
+            key[e] = QVariant();
+            m_valueCache->value(sortEntry(e)->column(), row, &key[e], Qt::DisplayRole);
+        }
+        auto after = [&](int place) { return compareRowWithKey(keptRows[place], key, row) > 0; };
+        int hi = lo + 1;
+        for (int step = 1; hi < keptCount && !after(hi); step *= 2) {
+            lo = hi;
+            hi = lo + step;
+        }
+        hi = qMin(hi, keptCount);
+        while (hi - lo > 1) {
+            const int mid = lo + (hi - lo) / 2;
+            if (after(mid))
+                hi = mid;
+            else
+                lo = mid;
+        }
+        places[size_t(i)] = hi;
+        lo = hi - 1;
+    }
+    const int newCount = keptCount + changedCount;
+    m_sortedRows.resize(newCount);
+    {
+        int *out = m_sortedRows.data();
+        int from = 0;
+        for (int i = 0; i < changedCount; ++i) {
+            out = std::copy(keptRows + from, keptRows + places[size_t(i)], out);
+            from = places[size_t(i)];
+            *out++ = rows[size_t(i)];
+        }
+        std::copy(keptRows + from, keptRows + keptCount, out);
+    }
+    dropLivePositions();
+    const int *now = m_sortedRows.constData();
+
+    // How many changed or removed rows were before an old position.
+    auto leftBefore = [&](int position) {
+        return int(std::lower_bound(oldPositions.begin(), oldPositions.end(), position) - oldPositions.begin());
+    };
+    // Where a kept row at an old position is now.
+    auto shifted = [&](int position) {
+        const int keptPlace = position - leftBefore(position);
+        return keptPlace + int(std::upper_bound(places.begin(), places.end(), keptPlace) - places.begin());
+    };
+    // The changed rows' new positions by model row.
+    std::vector<std::pair<int, int>> newPositions(rows.size());
+    for (int i = 0; i < changedCount; ++i)
+        newPositions[size_t(i)] = {rows[size_t(i)], places[size_t(i)] + i};
+    std::sort(newPositions.begin(), newPositions.end());
+    auto newPositionOf = [&](int modelRow) {
+        auto it = std::lower_bound(newPositions.begin(), newPositions.end(), std::make_pair(modelRow, -1));
+        return it != newPositions.end() && it->first == modelRow ? it->second : -1;
+    };
+
+    // The leaf groups before and after, kept apart from the groups until
+    // every boundary touched is checked.
+    const int levels = m_groupList.size();
+    std::vector<int> oldLeaves(oldPositions.size(), -1); // by old position
+    std::vector<int> newLeaves(rows.size(), -1); // by sorted new place
+    bool groupsKept = levels == 0;
+    std::vector<std::pair<int, int>> bounds;
+    if (levels > 0 && !m_groups.isEmpty()) {
+        groupsKept = true;
+        auto splitLevel = [&](int a, int b) {
+            int level = 0;
+            for (; level < levels; ++level) {
+                const int column = m_groupList.at(level)->column();
+                QVariant first;
+                QVariant second;
+                m_valueCache->value(column, a, &first, Qt::DisplayRole);
+                m_valueCache->value(column, b, &second, Qt::DisplayRole);
+                if (compareValues(first, second) != 0)
+                    break;
+            }
+            return level;
+        };
+        auto groupAt = [&](int position) {
+            auto it = std::upper_bound(m_groups.cbegin(), m_groups.cend(), position,
+                [](int position, const ModelGroup &group) { return position < group.m_first; });
+            return it == m_groups.cbegin() ? -1 : int(it - m_groups.cbegin()) - 1;
+        };
+        // Leaves in order, with their first places among the kept rows.
+        std::vector<int> leaves;
+        std::vector<int> keptFirst;
+        std::vector<int> sizes;
+        std::vector<int> leafOf(size_t(m_groups.size()), -1);
+        for (int i = 0; i < m_groups.size(); ++i) {
+            const ModelGroup &group = m_groups.at(i);
+            if (group.m_level != levels - 1)
+                continue;
+            leafOf[size_t(i)] = int(leaves.size());
+            leaves.push_back(i);
+            keptFirst.push_back(group.m_first - leftBefore(group.m_first));
+            sizes.push_back(group.m_last - group.m_first + 1);
+        }
+        for (size_t i = 0; i < oldPositions.size() && groupsKept; ++i) {
+            const int leaf = groupAt(oldPositions[i]);
+            if (leaf < 0 || leafOf[size_t(leaf)] < 0) {
+                groupsKept = false;
+                break;
+            }
+            oldLeaves[size_t(i)] = leaf;
+            --sizes[size_t(leafOf[size_t(leaf)])];
+        }
+        for (size_t l = 0; l < sizes.size() && groupsKept; ++l)
+            groupsKept = sizes[l] > 0;
+        auto leafOfKept = [&](int place) {
+            return int(std::upper_bound(keptFirst.begin(), keptFirst.end(), place) - keptFirst.begin()) - 1;
+        };
+        for (int i = 0; i < changedCount && groupsKept; ++i) {
+            const int place = places[size_t(i)];
+            const int row = rows[size_t(i)];
+            int leaf = -1;
+            if (place > 0 && splitLevel(keptRows[place - 1], row) == levels)
+                leaf = leafOfKept(place - 1);
+            else if (place < keptCount && splitLevel(row, keptRows[place]) == levels)
+                leaf = leafOfKept(place);
+            if (leaf < 0) {
+                groupsKept = false;
+                break;
+            }
+            newLeaves[size_t(i)] = leaves[size_t(leaf)];
+            ++sizes[size_t(leaf)];
+        }
+        if (groupsKept) {
+            bounds.resize(size_t(m_groups.size()));
+            int position = 0;
+            for (int i = 0; i < m_groups.size(); ++i) {
+                const ModelGroup &group = m_groups.at(i);
+                bounds[size_t(i)].first = position;
+                if (group.m_level != levels - 1)
+                    continue;
+                const int last = position + sizes[size_t(leafOf[size_t(i)])] - 1;
+                for (int index = i; index >= 0; index = m_groups.at(index).m_parent)
+                    bounds[size_t(index)].second = last;
+                position = last + 1;
+            }
+            // The level at which the values must first differ at a position.
+            auto expected = [&](int position) {
+                auto it = std::lower_bound(bounds.cbegin(), bounds.cend(), position,
+                    [](const std::pair<int, int> &bound, int position) { return bound.first < position; });
+                return it != bounds.cend() && it->first == position ? m_groups.at(int(it - bounds.cbegin())).m_level
+                                                                    : levels;
+            };
+            std::vector<int> seams;
+            seams.reserve(rows.size() * 3);
+            for (int i = 0; i < changedCount; ++i) {
+                seams.push_back(places[size_t(i)] + i);
+                seams.push_back(places[size_t(i)] + i + 1);
+            }
+            for (int position : oldPositions)
+                seams.push_back(shifted(position));
+            std::sort(seams.begin(), seams.end());
+            seams.erase(std::unique(seams.begin(), seams.end()), seams.end());
+            for (int seam : seams) {
+                if (seam > 0 && seam < newCount && splitLevel(now[seam - 1], now[seam]) != expected(seam)) {
+                    groupsKept = false;
+                    break;
+                }
+            }
+        }
+    }
+
+    if (removing) {
+        if (m_newRow >= removedStart && m_newRow <= removedEnd)
+            m_newRow = -1;
+        else if (m_newRow > removedEnd)
+            m_newRow -= removedCount;
+    }
+    if (!groupsKept) {
+        // Indexes find their rows again by model row.
+        if (removing)
+            shiftIndexesForRemove(removedStart, removedEnd);
+        rebuild(false);
+        layoutRows();
+        m_summary->calculate();
+        emit changed();
+        return true;
+    }
+
+    for (size_t i = 0; i < bounds.size(); ++i) {
+        m_groups[int(i)].m_first = bounds[i].first;
+        m_groups[int(i)].m_last = bounds[i].second;
+    }
+    for (GridPersistentRowIndex *index : qAsConst(m_persistentIndexes)) {
+        if (index->m_modelRow < 0) {
+            index->m_sortedPosition = -1;
+            continue;
+        }
+        if (removing && index->m_modelRow >= removedStart && index->m_modelRow <= removedEnd) {
+            // It keeps its number, now the number of the row behind the block.
+            index->m_sortedPosition = m_sortedRows.indexOf(index->m_modelRow);
+            if (index->m_sortedPosition < 0)
+                continue;
+        } else {
+            if (removing && index->m_modelRow > removedEnd)
+                index->m_modelRow -= removedCount;
+            // Checked above: the index's row is the one at its old position.
+            const int moved = newPositionOf(index->m_modelRow);
+            index->m_sortedPosition = moved >= 0 ? moved : shifted(index->m_sortedPosition);
+        }
+        const int level = index->m_groupColumn == -1 ? -1 : groupLevelOf(index->m_groupColumn);
+        if (level < 0 || m_groups.isEmpty())
+            continue;
+        auto it = std::upper_bound(m_groups.cbegin(), m_groups.cend(), index->m_sortedPosition,
+            [](int position, const ModelGroup &group) { return position < group.m_first; });
+        if (it == m_groups.cbegin())
+            continue;
+        const ModelGroup *group = &*(it - 1);
+        while (group->m_level > level && group->m_parent >= 0)
+            group = &m_groups.at(group->m_parent);
+        index->m_sortedPosition = group->m_first;
+        index->m_modelRow = m_sortedRows.at(group->m_first);
+    }
+    if (!m_groups.isEmpty()) {
+        saveExpandedGroups();
+        for (ModelGroup &group : m_groups) {
+            QVariant value;
+            m_valueCache->value(group.m_column, m_sortedRows.at(group.m_first), &value, Qt::DisplayRole);
+            group.m_value = value;
+        }
+        restoreExpandedGroups();
+    }
+    layoutRows();
+    // The summary pairs each row with its old and new leaf.
+    if (removing) {
+        m_summary->updateRows(
+            oldRows, oldLeaves, std::vector<int>(oldRows.size(), GridSummary::AbsentLeaf), removedStart, removedCount);
+        emit changed();
+        return true;
+    }
+    std::vector<int> leftLeaves(rows.size(), GridSummary::AbsentLeaf);
+    if (change == RowsEdited) {
+        std::vector<std::pair<int, int>> byRow(rows.size()); // model row -> old slot
+        for (int i = 0; i < changedCount; ++i)
+            byRow[size_t(i)] = {oldRows[size_t(i)], i};
+        std::sort(byRow.begin(), byRow.end());
+        for (int i = 0; i < changedCount; ++i) {
+            auto it = std::lower_bound(byRow.begin(), byRow.end(), std::make_pair(rows[size_t(i)], -1));
+            leftLeaves[size_t(i)] = oldLeaves[size_t(it->second)];
+        }
+    }
+    m_summary->updateRows(rows, leftLeaves, newLeaves);
     emit changed();
     return true;
 }

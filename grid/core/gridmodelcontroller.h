@@ -91,7 +91,7 @@ public:
     // The model rows that passed the filter, in display order.
     int sortedRowCount() const { return m_sortedRows.size(); }
     int sortedRow(int position) const { return m_sortedRows.value(position, -1); }
-    int sortedPositionOf(int modelRow) const { return m_sortedRows.indexOf(modelRow); }
+    int sortedPositionOf(int modelRow) const;
 
     // Sort and grouping columns. Position -1 keeps an entry's place (or
     // appends a new one); order 0 removes the column from the list. Nothing
@@ -220,6 +220,9 @@ private:
     // The records under the indexes and the selected rows, held across a
     // layout change or a move, when row numbers mean other records.
     struct SavedRecords;
+    // What live edits keep between changes: where each model row sits, and
+    // the rows changed in the open update.
+    struct LiveEdits;
 
     bool isRoot(const QModelIndex &parent) const;
     void saveRecords();
@@ -243,6 +246,14 @@ private:
     void shiftIndexesForInsert(int start, int count);
     void shiftIndexesForRemove(int start, int end);
     bool updateRowInPlace(int modelRow);
+    // What updateRowsInPlace() follows: the rows noted as edited, or rows
+    // just inserted or removed.
+    enum LiveChange { RowsEdited, RowsInserted, RowsRemoved };
+    bool updateRowsInPlace(LiveChange change);
+    int livePositionOf(int modelRow);
+    void dropLivePositions();
+    LiveEdits &liveEdits();
+    int compareRowWithKey(int row, const QVector<QVariant> &key, int keyRow) const;
     void saveExpandedGroups();
     void restoreExpandedGroups();
     void saveExpansion();
@@ -305,6 +316,7 @@ private:
     bool m_fetchingAllRows = false;
     NotifyHelper *m_notifier; // owned
     std::unique_ptr<SavedRecords> m_savedRecords; // between the model's about-to and done signals
+    std::unique_ptr<LiveEdits> m_liveEdits; // made by the first live edit
 };
 
 // Open an update, or a selection update, of the controller for the length of a scope.

@@ -725,6 +725,7 @@ void GridModelController::sortRows(int first, int last)
     last = qMin(last, m_sortedRows.size() - 1);
     if (last - first < 1)
         return;
+    dropLivePositions();
     sortRowVector(m_sortedRows.data() + first, last - first + 1);
 }
 
@@ -786,13 +787,16 @@ void GridModelController::insertSortedRows(QVector<int> rows)
     }
     std::copy(in + from, in + oldCount, out);
     m_sortedRows = merged;
+    dropLivePositions();
 }
 
 void GridModelController::removeSortedRow(int modelRow)
 {
     const int position = m_sortedRows.indexOf(modelRow);
-    if (position >= 0)
+    if (position >= 0) {
         m_sortedRows.remove(position);
+        dropLivePositions();
+    }
 }
 
 } // namespace Tavlon

@@ -33,6 +33,17 @@ struct RowValues
     bool numbers; // a sum or average reads it
     std::vector<double> values;
     std::vector<char> readable;
+
+    // False for a row past the rows it was sized for.
+    bool store(int row, bool isReadable, const QVariant &value)
+    {
+        if (row < 0 || size_t(row) >= readable.size())
+            return false;
+        readable[size_t(row)] = isReadable;
+        if (numbers)
+            values[size_t(row)] = isReadable ? value.toDouble() : 0.0;
+        return true;
+    }
 };
 
 // Neumaier's compensated sum: values far apart in size, added and taken
@@ -119,18 +130,27 @@ struct Accumulator
     }
 };
 
-// Runs the accumulators over the sorted positions first to last.
-void runAccumulators(GridModelController *controller, std::vector<Accumulator> &accumulators, int first, int last)
+// Runs the accumulators over the sorted positions first to last; with keep
+// (one entry per accumulator, null for none) each value read is kept too.
+// False when a row did not fit what keeps it.
+bool runAccumulators(GridModelController *controller, std::vector<Accumulator> &accumulators, int first, int last,
+    RowValues *const *keep = nullptr)
 {
     GridModelValueCache *cache = controller->valueCache();
+    bool kept = true;
     for (int position = first; position <= last; ++position) {
         const int row = controller->sortedRow(position);
-        for (Accumulator &accumulator : accumulators) {
+        for (size_t i = 0; i < accumulators.size(); ++i) {
+            Accumulator &accumulator = accumulators[i];
             QVariant value;
-            if (cache->value(accumulator.column, row, &value, accumulator.role))
+            const bool readable = cache->value(accumulator.column, row, &value, accumulator.role);
+            if (readable)
                 accumulator.add(row, value);
+            if (keep && keep[i])
+                kept = keep[i]->store(row, readable, value) && kept;
         }
     }
+    return kept;
 }
 
 } // namespace
@@ -148,7 +168,7 @@ struct GridSummary::LiveState
 
     std::vector<Cell> footer; // per model column
     std::vector<std::vector<Cell>> groups; // beside m_groupCells
-    std::vector<RowValues> rows; // read on the first change
+    std::vector<RowValues> rows; // kept by the calculation
     QVector<GridSummaryDefinition> definitions; // every one that calculates
     int rowCount = 0;
     bool rowsRead = false;
@@ -162,8 +182,9 @@ struct GridSummary::LiveState
         return nullptr;
     }
 
-    // The values of every (column, role) a definition reads, sized for the model's rows.
-    void prepare(const QVector<GridSummaryDefinition> &definitions)
+    // The values of every (column, role) a definition reads, sized for the
+    // model's rows; the storage of an earlier state is used again.
+    void prepare(const QVector<GridSummaryDefinition> &definitions, std::vector<RowValues> &&earlier)
     {
         for (const GridSummaryDefinition &definition : definitions) {
             const bool numbers = definition.kind() == GridSummary::Sum || definition.kind() == GridSummary::Average;
@@ -171,7 +192,15 @@ struct GridSummary::LiveState
             if (!values) {
                 rows.push_back({definition.column(), definition.role(), false, {}, {}});
                 values = &rows.back();
+                for (RowValues &old : earlier) {
+                    if (old.column == values->column && old.role == values->role) {
+                        values->readable.swap(old.readable);
+                        values->values.swap(old.values);
+                        break;
+                    }
+                }
                 values->readable.assign(size_t(rowCount), 0);
+                values->values.clear();
             }
             if (numbers && !values->numbers) {
                 values->numbers = true;
@@ -385,11 +414,23 @@ void GridSummary::calculate()
         used += definitions;
         levelDefinitions.append(definitions);
     }
-    // Each row's values are read for the first change after this calculation.
+    // Each row's values are kept as they are read, for the changes that follow.
+    std::vector<RowValues> earlier;
+    if (m_live)
+        earlier.swap(m_live->rows);
     m_live = std::make_unique<LiveState>();
     QAbstractItemModel *model = m_controller->model();
     m_live->rowCount = model && columns > 0 ? model->rowCount(m_controller->rootIndex()) : 0;
     m_live->definitions = used;
+    m_live->prepare(used, std::move(earlier));
+    earlier.clear();
+    bool kept = true;
+    auto keepFor = [this](const std::vector<Accumulator> &accumulators) {
+        std::vector<RowValues *> keep;
+        for (const Accumulator &accumulator : accumulators)
+            keep.push_back(m_live->find(accumulator.column, accumulator.role));
+        return keep;
+    };
     auto accumulatorFor = [](const GridSummaryDefinition &definition) {
         return Accumulator(definition.column(), definition.role(), definition.kind());
     };
@@ -404,7 +445,7 @@ void GridSummary::calculate()
             if (inRange(definition))
                 accumulators.push_back(accumulatorFor(definition));
         }
-        runAccumulators(m_controller, accumulators, 0, lastPosition);
+        kept = runAccumulators(m_controller, accumulators, 0, lastPosition, keepFor(accumulators).data()) && kept;
         for (const Accumulator &accumulator : accumulators) {
             m_footerValues[size_t(accumulator.column)] = accumulator.result();
             m_live->footer[size_t(accumulator.column)] = LiveState::cellOf(accumulator);
@@ -425,6 +466,7 @@ void GridSummary::calculate()
         for (const GridSummaryDefinition &definition : definitions)
             cells.columns.append(definition.column());
         std::vector<LiveState::Cell> live;
+        std::vector<RowValues *> keep; // the same for every group of the level
         int slot = 0;
         for (const ModelGroup &group : m_controller->groups()) {
             if (group.column() != groupingColumn)
@@ -433,7 +475,9 @@ void GridSummary::calculate()
             std::vector<Accumulator> accumulators;
             for (const GridSummaryDefinition &definition : definitions)
                 accumulators.push_back(accumulatorFor(definition));
-            runAccumulators(m_controller, accumulators, group.first(), group.last());
+            if (keep.size() != accumulators.size())
+                keep = keepFor(accumulators);
+            kept = runAccumulators(m_controller, accumulators, group.first(), group.last(), keep.data()) && kept;
             for (const Accumulator &accumulator : accumulators) {
                 cells.cells.push_back(accumulator.result());
                 live.push_back(LiveState::cellOf(accumulator));
@@ -443,6 +487,7 @@ void GridSummary::calculate()
         m_groupCells.append(std::move(cells));
         m_live->groups.push_back(std::move(live));
     }
+    m_live->rowsRead = kept;
 
     if (shown)
         emit calculated();
@@ -454,69 +499,80 @@ bool GridSummary::canUpdateRow(int row) const
         && m_live->groups.size() == size_t(m_groupCells.size());
 }
 
-// Keeps every row's values as the results hold them, in model order, which
-// reads the model far faster than sorted order.
-void GridSummary::readRows()
+bool GridSummary::insertRows(int start, int count)
 {
-    // A model may report fewer rows than the controller holds until it says so.
-    const int sorted = m_controller->sortedRowCount();
-    for (int position = 0; position < sorted; ++position) {
-        if (m_controller->sortedRow(position) >= m_live->rowCount)
-            return;
-    }
-    m_live->prepare(m_live->definitions);
-    GridModelValueCache *cache = m_controller->valueCache();
+    if (m_updateCount > 0 || m_dirty || !m_live || !m_live->rowsRead || start < 0 || start > m_live->rowCount)
+        return false;
     for (RowValues &values : m_live->rows) {
-        for (int row = 0; row < m_live->rowCount; ++row) {
-            QVariant value;
-            const bool readable = cache->value(values.column, row, &value, values.role);
-            values.readable[size_t(row)] = readable;
-            if (values.numbers)
-                values.values[size_t(row)] = readable ? value.toDouble() : 0.0;
-        }
+        values.readable.insert(values.readable.begin() + start, size_t(count), 0);
+        if (values.numbers)
+            values.values.insert(values.values.begin() + start, size_t(count), 0.0);
     }
-    m_live->rowsRead = true;
+    m_live->rowCount += count;
+    auto shift = [=](LiveState::Cell &cell) {
+        if (cell.extremeRow >= start)
+            cell.extremeRow += count;
+    };
+    std::for_each(m_live->footer.begin(), m_live->footer.end(), shift);
+    for (std::vector<LiveState::Cell> &cells : m_live->groups)
+        std::for_each(cells.begin(), cells.end(), shift);
+    return true;
 }
 
 void GridSummary::updateRow(int row, const QVector<int> &oldChain, const QVector<int> &newChain)
 {
-    if (!canUpdateRow(row)) {
+    updateRows({row}, {oldChain.value(0, -1)}, {newChain.value(0, -1)});
+}
+
+void GridSummary::updateRows(const std::vector<int> &rows, const std::vector<int> &oldLeaves,
+    const std::vector<int> &newLeaves, int removedStart, int removedCount)
+{
+    bool can = !rows.empty() && m_live && m_live->rowsRead;
+    for (size_t i = 0; i < rows.size() && can; ++i)
+        can = canUpdateRow(rows[i]);
+    if (!can) {
         calculate();
-        return;
-    }
-    // The first change after a calculation: the old values are gone from the
-    // model, so it calculates once more and keeps the values for the next.
-    if (!m_live->rowsRead) {
-        calculate();
-        if (canUpdateRow(row))
-            readRows();
         return;
     }
     GridModelValueCache *cache = m_controller->valueCache();
-    // The row's new values, once per (column, role).
+    // One row's new values, once per (column, role).
     struct Read
     {
         QVariant value;
         bool readable;
     };
     std::vector<Read> reads(m_live->rows.size());
-    for (size_t i = 0; i < reads.size(); ++i) {
-        const RowValues &values = m_live->rows[i];
-        reads[i].readable = cache->value(values.column, row, &reads[i].value, values.role);
-    }
+    // Each cell's place among the kept values.
+    auto keyOf = [&](int column, int role) { return size_t(m_live->find(column, role) - m_live->rows.data()); };
 
-    // A fresh calculation of one cell over the sorted positions first to last.
-    auto recalculate = [&](GridSummaryValue &cell, LiveState::Cell &live, int column, int first, int last) {
-        std::vector<Accumulator> accumulators {Accumulator(column, cell.role(), cell.kind())};
-        runAccumulators(m_controller, accumulators, first, last);
-        cell = accumulators.front().result();
-        live = LiveState::cellOf(accumulators.front());
+    // Cells whose extreme left, or whose sum met a value beyond the doubles:
+    // calculated afresh once every row is in.
+    struct Recalculation
+    {
+        GridSummaryValue *cell;
+        LiveState::Cell *live;
+        int column;
+        int group; // -1 for the footer
+    };
+    std::vector<Recalculation> recalculations;
+    auto recalculateLater = [&](GridSummaryValue &cell, LiveState::Cell &live, int column, int group) {
+        for (const Recalculation &pending : recalculations) {
+            if (pending.cell == &cell)
+                return;
+        }
+        recalculations.push_back({&cell, &live, column, group});
+    };
+    auto pending = [&](const GridSummaryValue &cell) {
+        return std::any_of(recalculations.cbegin(), recalculations.cend(),
+            [&](const Recalculation &recalculation) { return recalculation.cell == &cell; });
     };
 
     // Takes the row's old value out of the cell, adds its new one, or both.
-    auto update = [&](GridSummaryValue &cell, LiveState::Cell &live, int column, int first, int last, bool takeOld,
+    auto update = [&](int row, GridSummaryValue &cell, LiveState::Cell &live, int column, int group, bool takeOld,
                       bool addNew) {
-        const size_t key = size_t(m_live->find(column, cell.role()) - m_live->rows.data());
+        if (!recalculations.empty() && pending(cell))
+            return;
+        const size_t key = keyOf(column, cell.role());
         const RowValues &values = m_live->rows[key];
         const Read &read = reads[key];
         const bool wasReadable = takeOld && values.readable[size_t(row)];
@@ -529,7 +585,7 @@ void GridSummary::updateRow(int row, const QVector<int> &oldChain, const QVector
             const double old = wasReadable ? values.values[size_t(row)] : 0.0;
             const double number = readable ? read.value.toDouble() : 0.0;
             if (!std::isfinite(old) || !std::isfinite(number) || !std::isfinite(live.sum)) {
-                recalculate(cell, live, column, first, last);
+                recalculateLater(cell, live, column, group);
                 return;
             }
             if (wasReadable)
@@ -561,12 +617,12 @@ void GridSummary::updateRow(int row, const QVector<int> &oldChain, const QVector
             if (candidate
                 && (live.mixedTypes
                     || (live.extremeType != QMetaType::UnknownType && value.userType() != live.extremeType))) {
-                recalculate(cell, live, column, first, last);
+                recalculateLater(cell, live, column, group);
                 return;
             }
             if (!candidate) {
                 if (wasExtreme)
-                    recalculate(cell, live, column, first, last);
+                    recalculateLater(cell, live, column, group);
                 return;
             }
             if (extreme.isNull()) {
@@ -582,7 +638,7 @@ void GridSummary::updateRow(int row, const QVector<int> &oldChain, const QVector
                 cell.setValue(value);
                 live.extremeRow = row;
             } else if (wasExtreme || (order == 0 && !alike())) {
-                recalculate(cell, live, column, first, last);
+                recalculateLater(cell, live, column, group);
             }
             return;
         }
@@ -591,50 +647,87 @@ void GridSummary::updateRow(int row, const QVector<int> &oldChain, const QVector
         }
     };
 
-    const int columns = int(m_footerValues.size());
-    const int lastPosition = m_controller->sortedRowCount() - 1;
-    for (const GridSummaryDefinition &definition : qAsConst(m_footerDefinitions)) {
-        const int column = definition.column();
-        if (definition.kind() == GridSummary::NoSummary || column < 0 || column >= columns)
-            continue;
-        update(m_footerValues[size_t(column)], m_live->footer[size_t(column)], column, 0, lastPosition, true, true);
-    }
-    // The group of a grouping column in a chain, -1 when it has none.
-    auto groupIn = [this](const QVector<int> &chain, int groupingColumn) {
-        for (int index : chain) {
+    // The group of a grouping column holding a leaf, -1 when none does.
+    auto groupOf = [this](int leaf, int groupingColumn) {
+        for (int index = leaf; index >= 0;) {
             const ModelGroup *group = m_controller->group(index);
-            if (group && group->column() == groupingColumn)
+            if (!group)
+                return -1;
+            if (group->column() == groupingColumn)
                 return index;
+            index = group->parentIndex();
         }
         return -1;
     };
-    for (int i = 0; i < m_groupCells.size(); ++i) {
-        GroupCells &cells = m_groupCells[i];
-        const int left = groupIn(oldChain, cells.groupingColumn);
-        const int entered = groupIn(newChain, cells.groupingColumn);
-        auto updateGroup = [&](int index, bool takeOld, bool addNew) {
-            const int slot = index >= 0 && index < m_groupSlots.size() ? m_groupSlots.at(index) : -1;
-            if (slot < 0)
-                return;
-            const ModelGroup *group = m_controller->group(index);
-            const size_t base = size_t(slot) * size_t(cells.columns.size());
-            for (int place = 0; place < cells.columns.size(); ++place) {
-                update(cells.cells[base + size_t(place)], m_live->groups[size_t(i)][base + size_t(place)],
-                    cells.columns.at(place), group->first(), group->last(), takeOld, addNew);
-            }
-        };
-        if (left == entered) {
-            updateGroup(left, true, true);
-        } else {
-            updateGroup(left, true, false);
-            updateGroup(entered, false, true);
+
+    const int columns = int(m_footerValues.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const int row = rows[r];
+        const bool shownBefore = oldLeaves[r] != AbsentLeaf;
+        const bool shownAfter = newLeaves[r] != AbsentLeaf;
+        for (size_t i = 0; i < reads.size(); ++i) {
+            const RowValues &values = m_live->rows[i];
+            reads[i].value = QVariant();
+            reads[i].readable = shownAfter && cache->value(values.column, row, &reads[i].value, values.role);
         }
+        for (const GridSummaryDefinition &definition : qAsConst(m_footerDefinitions)) {
+            const int column = definition.column();
+            if (definition.kind() == GridSummary::NoSummary || column < 0 || column >= columns)
+                continue;
+            update(row, m_footerValues[size_t(column)], m_live->footer[size_t(column)], column, -1, shownBefore,
+                shownAfter);
+        }
+        for (int i = 0; i < m_groupCells.size(); ++i) {
+            GroupCells &cells = m_groupCells[i];
+            const int left = shownBefore ? groupOf(oldLeaves[r], cells.groupingColumn) : -1;
+            const int entered = shownAfter ? groupOf(newLeaves[r], cells.groupingColumn) : -1;
+            auto updateGroup = [&](int index, bool takeOld, bool addNew) {
+                const int slot = index >= 0 && index < m_groupSlots.size() ? m_groupSlots.at(index) : -1;
+                if (slot < 0)
+                    return;
+                const size_t base = size_t(slot) * size_t(cells.columns.size());
+                for (int place = 0; place < cells.columns.size(); ++place) {
+                    update(row, cells.cells[base + size_t(place)], m_live->groups[size_t(i)][base + size_t(place)],
+                        cells.columns.at(place), index, takeOld, addNew);
+                }
+            };
+            if (left == entered) {
+                updateGroup(left, true, true);
+            } else {
+                updateGroup(left, true, false);
+                updateGroup(entered, false, true);
+            }
+        }
+        for (size_t i = 0; i < reads.size(); ++i)
+            m_live->rows[i].store(row, reads[i].readable, reads[i].value);
     }
-    for (size_t i = 0; i < reads.size(); ++i) {
-        RowValues &values = m_live->rows[i];
-        values.readable[size_t(row)] = reads[i].readable;
-        if (values.numbers)
-            values.values[size_t(row)] = reads[i].readable ? reads[i].value.toDouble() : 0.0;
+    if (removedCount > 0) {
+        const size_t first = size_t(removedStart);
+        const size_t end = first + size_t(removedCount);
+        for (RowValues &values : m_live->rows) {
+            values.readable.erase(values.readable.begin() + first, values.readable.begin() + end);
+            if (values.numbers)
+                values.values.erase(values.values.begin() + first, values.values.begin() + end);
+        }
+        m_live->rowCount -= removedCount;
+        // An extreme on a removed row is calculated afresh below.
+        auto shift = [=](LiveState::Cell &cell) {
+            if (cell.extremeRow >= removedStart + removedCount)
+                cell.extremeRow -= removedCount;
+        };
+        std::for_each(m_live->footer.begin(), m_live->footer.end(), shift);
+        for (std::vector<LiveState::Cell> &cells : m_live->groups)
+            std::for_each(cells.begin(), cells.end(), shift);
+    }
+
+    const int lastPosition = m_controller->sortedRowCount() - 1;
+    for (const Recalculation &recalculation : recalculations) {
+        const ModelGroup *group = recalculation.group >= 0 ? m_controller->group(recalculation.group) : nullptr;
+        std::vector<Accumulator> accumulators {
+            Accumulator(recalculation.column, recalculation.cell->role(), recalculation.cell->kind())};
+        runAccumulators(m_controller, accumulators, group ? group->first() : 0, group ? group->last() : lastPosition);
+        *recalculation.cell = accumulators.front().result();
+        *recalculation.live = LiveState::cellOf(accumulators.front());
     }
     if (hasDefinitionsToShow())
         emit calculated();

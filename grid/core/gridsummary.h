@@ -87,15 +87,23 @@ private:
 
     void invalidate() { m_dirty = true; }
     // True when the results stand, so that updateRow() can change them in
-    // place (the first change after a calculation calculates once more and
-    // keeps every row's values for the next).
+    // place (the calculation keeps every row's values for it).
     bool canUpdateRow(int row) const;
-    void readRows();
     // The row's values changed and it moved from the groups of oldChain to
     // those of newChain (group indexes, innermost first; the groups kept
     // their places). Results become those of a full calculation;
     // calculated() follows as it would.
     void updateRow(int row, const QVector<int> &oldChain, const QVector<int> &newChain);
+    // The leaf of a row not shown before (inserted) or after (removed).
+    static constexpr int AbsentLeaf = -2;
+    // Many rows at once, each left its old leaf group for its new one (-1
+    // without groups); the groups kept their places. A block of removed
+    // model rows (removedStart, removedCount) leaves the kept values too.
+    void updateRows(const std::vector<int> &rows, const std::vector<int> &oldLeaves, const std::vector<int> &newLeaves,
+        int removedStart = -1, int removedCount = 0);
+    // Rows inserted into the model: the kept values move with their rows.
+    // False when nothing is kept to follow them.
+    bool insertRows(int start, int count);
     void fetchAllRowsFor(int kind);
     QVector<GridSummaryDefinition> groupingDefinitions(int groupingColumn) const;
     bool hasDefinitionsToShow() const;

@@ -556,11 +556,34 @@ void tst_GridGrouping::randomChangesKeepGroupsRowsAndFocus()
                 focusRemoved = focusRemoved || model.value(row, 2).toInt() == focusId;
             model.removeRows(at, count);
             what = "remove";
-        } else if (kind < 55 && rowCount > 0) {
+        } else if (kind < 45 && rowCount > 0) {
             // A grouping column, or the number (a sort column in one row).
             const int column = QVector<int>({0, 1, 3}).at(random.bounded(3));
             model.setData(model.index(random.bounded(rowCount), column), randomRows(1).first().at(column));
             what = "setData";
+        } else if (kind < 50 && rowCount > 0) {
+            // Many edits in one update, now and then with an insert.
+            ControllerUpdateLocker burst(&controller);
+            const int edits = 2 + random.bounded(8);
+            for (int edit = 0; edit < edits; ++edit) {
+                const int column = QVector<int>({0, 1, 3}).at(random.bounded(3));
+                model.setData(model.index(random.bounded(rowCount), column), randomRows(1).first().at(column));
+            }
+            if (random.bounded(6) == 0)
+                model.insertRowsWith(random.bounded(rowCount + 1), randomRows(1));
+            what = "burst";
+        } else if (kind < 55 && controller.groupCount() > 0) {
+            // Every row of an inner group takes another int in one update:
+            // the group empties, and another is made or grows.
+            const ModelGroup *group = controller.group(random.bounded(controller.groupCount()));
+            QVector<int> rows;
+            for (int p = group->first(); p <= group->last(); ++p)
+                rows.append(controller.sortedRow(p));
+            const int value = int(random.bounded(3));
+            ControllerUpdateLocker burst(&controller);
+            for (int row : qAsConst(rows))
+                model.setData(model.index(row, 1), value);
+            what = "move group";
         } else if (kind < 68 && depth == 0 && controller.groupCount() > 0) {
             ModelGroup *group = controller.group(random.bounded(controller.groupCount()));
             if (group->isExpanded()) {

@@ -99,6 +99,10 @@ class tst_GridModelController : public QObject
 private slots:
     void liveEditsLeaveWhatARebuildLeaves_data();
     void liveEditsLeaveWhatARebuildLeaves();
+    void burstShareDecidesRebuild_data();
+    void burstShareDecidesRebuild();
+    void insertOrRemoveShareDecidesRebuild_data();
+    void insertOrRemoveShareDecidesRebuild();
     void showsRowsUnderRootOnly();
     void rootFollowsRowsInsertedBeforeIt();
     void lostRootShowsNoRowsAndIgnoresModel();
@@ -660,8 +664,8 @@ void tst_GridModelController::liveEditsLeaveWhatARebuildLeaves_data()
 }
 
 // Three controllers on one model: one hears each edit outside an update,
-// one inside an update of its own (as a committed cell edit), and one inside
-// an update that also hears a second row change, which rebuilds at its end.
+// one inside an update of its own (a committed cell edit, or many edits in
+// one update), and one is reset inside an update around the same edits.
 // Expansion, focus and selection are changed alike on all; after every step
 // the view rows, groups, focus, selection and summaries must be the same.
 void tst_GridModelController::liveEditsLeaveWhatARebuildLeaves()
@@ -733,18 +737,47 @@ void tst_GridModelController::liveEditsLeaveWhatARebuildLeaves()
     for (int step = 0; step < 1500; ++step) {
         const int kind = random.bounded(100);
         QByteArray what;
-        if (kind < 60) {
-            const int column = random.bounded(4);
-            const int row = random.bounded(model.rowCount());
-            const int other = (row + 1 + random.bounded(model.rowCount() - 1)) % model.rowCount();
+        if (kind < 5) {
+            // Rows that join existing groups, or make new ones.
+            QVector<VectorTableModel::Row> inserted;
+            for (int count = 1 + random.bounded(4); count > 0; --count)
+                inserted.append({randomValue(0), randomValue(1), randomValue(2), randomValue(3)});
+            {
+                ControllerUpdateLocker rebuild(&rebuilt);
+                model.insertRowsWith(random.bounded(model.rowCount() + 1), inserted);
+                rebuilt.reset();
+            }
+            what = "insert";
+        } else if (kind < 10 && model.rowCount() > 40) {
+            // Rows that leave their groups, or empty them; the focus or a
+            // selected row may be among them.
+            const int count = 1 + random.bounded(4);
+            {
+                ControllerUpdateLocker rebuild(&rebuilt);
+                model.removeRows(random.bounded(model.rowCount() - count + 1), count);
+                rebuilt.reset();
+            }
+            what = "remove";
+        } else if (kind < 60) {
+            // One edit, or a burst on either side of the share of rows that
+            // moves in place. Edits heard one by one may carry a group row's
+            // focus along another way than one rebuild: a burst is heard in
+            // an update by the live controller too.
+            const int edits = random.bounded(2) ? 1 : 2 + random.bounded(10);
             ControllerUpdateLocker rebuild(&rebuilt);
             {
                 ControllerUpdateLocker commit(&committed);
-                model.setData(model.index(row, column), randomValue(column));
+                if (edits > 1)
+                    live.beginUpdate();
+                for (int edit = 0; edit < edits; ++edit) {
+                    const int column = random.bounded(4);
+                    model.setData(model.index(random.bounded(model.rowCount()), column), randomValue(column));
+                }
+                if (edits > 1)
+                    live.endUpdate();
             }
-            // The same value again: a second changed row in the update.
-            model.setData(model.index(other, column), model.value(other, column));
-            what = "setData";
+            rebuilt.reset();
+            what = edits == 1 ? "setData" : "burst";
         } else if (kind < 75 && live.groupCount() > 0) {
             const int group = random.bounded(live.groupCount());
             const bool expand = !live.group(group)->isExpanded();
@@ -793,6 +826,155 @@ void tst_GridModelController::liveEditsLeaveWhatARebuildLeaves()
                                  .arg(actual.value(line), expected.value(line))));
         }
     }
+}
+
+void tst_GridModelController::burstShareDecidesRebuild_data()
+{
+    QTest::addColumn<int>("edits");
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("an eighth of the rows") << 12 << true;
+    QTest::newRow("one more") << 13 << false;
+    QTest::newRow("one row twice, eleven others") << 12 << true;
+}
+
+// A burst of edits in one update moves the rows in place while they are at
+// most an eighth of the rows: only the edited rows' numbers are read again
+// for the sums. Past that one rebuild reads every row. Both end as a reset.
+void tst_GridModelController::burstShareDecidesRebuild()
+{
+    QFETCH(int, edits);
+    QFETCH(bool, inPlace);
+    const int rowCount = 96;
+    int numberReads = 0;
+    auto value = [&](int row, int column, int role) -> QVariant {
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return QVariant();
+        if (column == 2 && role == Qt::DisplayRole)
+            ++numberReads;
+        return column == 0 ? row % 4 : column == 1 ? (row * 37) % rowCount : row;
+    };
+    CountingTableModel model(rowCount, 3, value);
+    GridModelController controller(nullptr);
+    GridModelController fresh(nullptr);
+    for (GridModelController *each : {&controller, &fresh}) {
+        each->setModel(&model);
+        ControllerUpdateLocker update(each);
+        each->setGroupColumn(0, -1, GridSortEntry::Ascending);
+        each->setSortColumn(1, -1, GridSortEntry::Descending);
+        each->summary()->setFooterSummary(2, Qt::DisplayRole, GridSummary::Sum);
+        each->summary()->setFooterSummary(1, Qt::DisplayRole, GridSummary::Maximum);
+        each->summary()->setGroupSummaryAll(2, Qt::DisplayRole, GridSummary::Sum);
+        each->reset();
+    }
+    controller.expandAll();
+    QSignalSpy changed(&controller, &GridModelController::changed);
+    QSignalSpy calculated(controller.summary(), &GridSummary::calculated);
+    const bool twice = QByteArray(QTest::currentDataTag()).contains("twice");
+
+    fresh.beginUpdate();
+    numberReads = 0;
+    {
+        ControllerUpdateLocker update(&controller);
+        for (int edit = 0; edit < edits; ++edit) {
+            const int row = twice && edit == 1 ? 0 : edit * 7;
+            // New keys, a group change every third row.
+            model.setData(model.index(row, 1), rowCount + edit * 5);
+            if (edit % 3 == 0)
+                model.setData(model.index(row, 0), (row + 1) % 4);
+        }
+    }
+    const int distinct = twice ? edits - 1 : edits;
+    if (inPlace)
+        QCOMPARE(numberReads, distinct);
+    else
+        QVERIFY2(numberReads >= rowCount, qPrintable(QString::number(numberReads)));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(calculated.count(), 1);
+    fresh.endUpdate();
+    fresh.reset();
+    fresh.expandAll();
+    QCOMPARE(sortedRows(controller), sortedRows(fresh));
+    QCOMPARE(TavlonTest::viewRows(controller), TavlonTest::viewRows(fresh));
+    QCOMPARE(controller.summary()->footerText(2), fresh.summary()->footerText(2));
+    QCOMPARE(controller.summary()->footerText(1), fresh.summary()->footerText(1));
+    for (int i = 0; i < fresh.groupCount(); ++i)
+        QCOMPARE(
+            controller.summary()->groupText(controller.group(i), 2), fresh.summary()->groupText(fresh.group(i), 2));
+}
+
+void tst_GridModelController::insertOrRemoveShareDecidesRebuild_data()
+{
+    QTest::addColumn<bool>("remove");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("insert an eighth") << false << 12 << true;
+    QTest::newRow("insert one more") << false << 13 << false;
+    QTest::newRow("remove an eighth") << true << 12 << true;
+    QTest::newRow("remove one more") << true << 13 << false;
+}
+
+// Rows inserted or removed outside an update join or leave the groups in
+// place while they are at most an eighth of the rows: the sums read only
+// the inserted rows' numbers, or none. Past that one rebuild reads every
+// row. Both end as a reset, focus included.
+void tst_GridModelController::insertOrRemoveShareDecidesRebuild()
+{
+    QFETCH(bool, remove);
+    QFETCH(int, count);
+    QFETCH(bool, inPlace);
+    const int rowCount = 96;
+    int numberReads = 0;
+    auto value = [&](int row, int column, int role) -> QVariant {
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return QVariant();
+        if (column == 2 && role == Qt::DisplayRole)
+            ++numberReads;
+        return column == 0 ? row % 4 : column == 1 ? (row * 37) % 101 : row;
+    };
+    CountingTableModel model(rowCount, 3, value);
+    GridModelController controller(nullptr);
+    GridModelController fresh(nullptr);
+    for (GridModelController *each : {&controller, &fresh}) {
+        each->setModel(&model);
+        ControllerUpdateLocker update(each);
+        each->setGroupColumn(0, -1, GridSortEntry::Ascending);
+        each->setSortColumn(1, -1, GridSortEntry::Ascending);
+        each->summary()->setFooterSummary(2, Qt::DisplayRole, GridSummary::Sum);
+        each->summary()->setFooterSummary(1, Qt::DisplayRole, GridSummary::Minimum);
+        each->summary()->setGroupSummaryAll(2, Qt::DisplayRole, GridSummary::Average);
+        each->reset();
+    }
+    controller.expandAll();
+    // On a row that the removal takes away.
+    controller.setFocusedRowIndex(controller.rowIndexOfSortedPosition(controller.sortedPositionOf(30)));
+    QSignalSpy changed(&controller, &GridModelController::changed);
+    QSignalSpy calculated(controller.summary(), &GridSummary::calculated);
+
+    fresh.beginUpdate();
+    numberReads = 0;
+    if (remove)
+        model.removeRows(25, count);
+    else
+        model.insertRows(25, count);
+    if (inPlace)
+        QCOMPARE(numberReads, remove ? 0 : count);
+    else
+        QVERIFY2(numberReads >= rowCount - count, qPrintable(QString::number(numberReads)));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(calculated.count(), 1);
+    fresh.endUpdate();
+    fresh.reset();
+    fresh.expandAll();
+    QCOMPARE(sortedRows(controller), sortedRows(fresh));
+    QCOMPARE(TavlonTest::viewRows(controller), TavlonTest::viewRows(fresh));
+    // A removed focused row hands the focus to the row that takes its number.
+    const int focused = remove ? 30 : 30 + count;
+    QCOMPARE(controller.focusedRowIndex(), fresh.rowIndexOfSortedPosition(fresh.sortedPositionOf(focused)));
+    QCOMPARE(controller.summary()->footerText(2), fresh.summary()->footerText(2));
+    QCOMPARE(controller.summary()->footerText(1), fresh.summary()->footerText(1));
+    for (int i = 0; i < fresh.groupCount(); ++i)
+        QCOMPARE(
+            controller.summary()->groupText(controller.group(i), 2), fresh.summary()->groupText(fresh.group(i), 2));
 }
 
 TVL_TEST_MAIN(tst_GridModelController)

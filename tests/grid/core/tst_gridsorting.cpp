@@ -635,10 +635,37 @@ void tst_GridSorting::randomChangesKeepFreshOrder()
             if (destination < source || destination > source + count)
                 model.moveRowsTo(source, count, destination);
             what = "move";
-        } else if (kind < 80 && rowCount > 0) {
+        } else if (kind < 70 && rowCount > 0) {
             const int column = random.bounded(5);
             model.setData(model.index(random.bounded(rowCount), column), randomValue(column));
             what = "setData";
+        } else if (kind < 73 && rowCount > 0) {
+            // A run of rows changed at once, announced by one signal.
+            const int length = 1 + random.bounded(qMin(rowCount, 12));
+            const int first = random.bounded(rowCount - length + 1);
+            for (int row = first; row < first + length; ++row) {
+                for (int column = 0; column < 5; ++column) {
+                    if (random.bounded(2))
+                        model.setValueSilently(row, column, randomValue(column));
+                }
+            }
+            emit model.dataChanged(model.index(first, 0), model.index(first + length - 1, 4));
+            what = "range";
+        } else if (kind < 80 && rowCount > 0) {
+            // Many edits in one update, on either side of the share that
+            // moves in place, now and then with an insert or a removal.
+            ControllerUpdateLocker burst(&controller);
+            const int edits = 2 + random.bounded(12);
+            for (int edit = 0; edit < edits; ++edit) {
+                const int column = random.bounded(5);
+                model.setData(model.index(random.bounded(model.rowCount()), column), randomValue(column));
+            }
+            const int extra = random.bounded(8);
+            if (extra == 0)
+                model.insertRowsWith(random.bounded(model.rowCount() + 1), randomRows(1));
+            else if (extra == 1 && model.rowCount() > 10)
+                model.removeRows(random.bounded(model.rowCount()), 1);
+            what = "burst";
         } else if (kind < 84) {
             QVector<int> order(rowCount);
             std::iota(order.begin(), order.end(), 0);
