@@ -73,9 +73,9 @@ public:
     }
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override
     {
-        if (!index.isValid() || index.column() != 0 || role != Qt::EditRole)
+        if (!index.isValid() || (index.column() != 0 && index.column() != 4) || role != Qt::EditRole)
             return false;
-        m_ints[size_t(index.row())] = value.toInt();
+        (index.column() == 0 ? m_ints : m_tens)[size_t(index.row())] = value.toInt();
         emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
         return true;
     }
@@ -534,6 +534,22 @@ void editLiveController(benchmark::State &state, int rows)
     state.counters["groups"] = controller.groupCount();
 }
 
+// An edit of the grouping column to a value no row had: the row leaves its
+// group for a group made for it.
+void editNewGroupController(benchmark::State &state, int rows)
+{
+    BenchModel *model = modelOfSize(rows);
+    GridModelController controller(nullptr);
+    setUpLiveController(controller, model);
+    model->setData(model->index(model->randomRow(), 0), model->randomInt());
+    int value = 1000;
+    for (auto _ : state) {
+        model->setData(model->index(model->randomRow(), 4), ++value);
+        benchmark::DoNotOptimize(controller.summary()->footerValue(1));
+    }
+    state.counters["groups"] = controller.groupCount();
+}
+
 void editLiveProxy(benchmark::State &state, int rows)
 {
     BenchModel *model = modelOfSize(rows);
@@ -781,6 +797,7 @@ int main(int argc, char **argv)
     }
     benchmark::RegisterBenchmark("EditCommitted1M/Controller", editCommittedController, 1000000)->Unit(us);
     benchmark::RegisterBenchmark("EditBurst10k1M/Controller", editBurstController, 1000000)->Unit(ms);
+    benchmark::RegisterBenchmark("EditNewGroup1M/Controller", editNewGroupController, 1000000)->Unit(ms);
     benchmark::RegisterBenchmark("Insert10k/Controller", onSortedController<insertLoop>)->Unit(ms);
     benchmark::RegisterBenchmark("Insert10k/Proxy", onSortedProxy<insertLoop>)->Unit(ms);
     benchmark::RegisterBenchmark("Insert10k/Floor", onBareModel<insertLoop>)->Unit(ms);
