@@ -1021,19 +1021,8 @@ bool GridModelController::updateRowInPlace(int modelRow)
             continue;
         }
         index->m_sortedPosition = shifted(index->m_sortedPosition);
-        const int level = index->m_groupColumn == -1 ? -1 : groupLevelOf(index->m_groupColumn);
-        if (level < 0 || chain.isEmpty())
-            continue;
-        // A group row follows the group that holds its row, on that group's first row.
-        auto it = std::upper_bound(m_groups.cbegin(), m_groups.cend(), index->m_sortedPosition,
-            [](int position, const ModelGroup &group) { return position < group.m_first; });
-        if (it == m_groups.cbegin())
-            continue;
-        const ModelGroup *group = &*(it - 1);
-        while (group->m_level > level && group->m_parent >= 0)
-            group = &m_groups.at(group->m_parent);
-        index->m_sortedPosition = group->m_first;
-        index->m_modelRow = m_sortedRows.at(group->m_first);
+        if (!chain.isEmpty())
+            anchorToGroupRow(index);
     }
 
     if (!chain.isEmpty()) {
@@ -1397,18 +1386,7 @@ bool GridModelController::updateRowsInPlace(LiveChange change)
             const int moved = newPositionOf(index->m_modelRow);
             index->m_sortedPosition = moved >= 0 ? moved : shifted(index->m_sortedPosition);
         }
-        const int level = index->m_groupColumn == -1 ? -1 : groupLevelOf(index->m_groupColumn);
-        if (level < 0 || m_groups.isEmpty())
-            continue;
-        auto it = std::upper_bound(m_groups.cbegin(), m_groups.cend(), index->m_sortedPosition,
-            [](int position, const ModelGroup &group) { return position < group.m_first; });
-        if (it == m_groups.cbegin())
-            continue;
-        const ModelGroup *group = &*(it - 1);
-        while (group->m_level > level && group->m_parent >= 0)
-            group = &m_groups.at(group->m_parent);
-        index->m_sortedPosition = group->m_first;
-        index->m_modelRow = m_sortedRows.at(group->m_first);
+        anchorToGroupRow(index);
     }
     if (!m_groups.isEmpty()) {
         saveExpandedGroups();
@@ -1603,22 +1581,28 @@ void GridModelController::anchorGroupRowIndexes()
     if (m_groups.isEmpty())
         return;
     for (GridPersistentRowIndex *index : qAsConst(m_persistentIndexes)) {
-        if (index->m_groupColumn == -1 || index->m_sortedPosition < 0)
-            continue;
-        const int level = groupLevelOf(index->m_groupColumn);
-        if (level < 0)
-            continue;
-        // The last group starting at or before the position is the deepest holding it.
-        auto it = std::upper_bound(m_groups.cbegin(), m_groups.cend(), index->m_sortedPosition,
-            [](int position, const ModelGroup &group) { return position < group.m_first; });
-        if (it == m_groups.cbegin())
-            continue;
-        const ModelGroup *group = &*(it - 1);
-        while (group->m_level > level && group->m_parent >= 0)
-            group = &m_groups.at(group->m_parent);
-        index->m_sortedPosition = group->m_first;
-        index->m_modelRow = m_sortedRows.at(group->m_first);
+        if (index->m_sortedPosition >= 0)
+            anchorToGroupRow(index);
     }
+}
+
+// A group-row index goes to the first row of the group of its level that
+// holds its position; any other index stays.
+void GridModelController::anchorToGroupRow(GridPersistentRowIndex *index)
+{
+    const int level = index->m_groupColumn == -1 ? -1 : groupLevelOf(index->m_groupColumn);
+    if (level < 0 || m_groups.isEmpty())
+        return;
+    // The last group starting at or before the position is the deepest holding it.
+    auto it = std::upper_bound(m_groups.cbegin(), m_groups.cend(), index->m_sortedPosition,
+        [](int position, const ModelGroup &group) { return position < group.m_first; });
+    if (it == m_groups.cbegin())
+        return;
+    const ModelGroup *group = &*(it - 1);
+    while (group->m_level > level && group->m_parent >= 0)
+        group = &m_groups.at(group->m_parent);
+    index->m_sortedPosition = group->m_first;
+    index->m_modelRow = m_sortedRows.at(group->m_first);
 }
 
 // View rows

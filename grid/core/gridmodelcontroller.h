@@ -260,6 +260,7 @@ private:
     void anchorIndexes();
     void buildGroups(bool restoring);
     void anchorGroupRowIndexes();
+    void anchorToGroupRow(GridPersistentRowIndex *index);
     void moveIndexesIntoCollapsed(std::vector<GridPersistentRowIndex *> &indexes);
     int groupLevelOf(int column) const;
     int groupAtRow(int rowIndex) const;
