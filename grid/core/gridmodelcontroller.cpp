@@ -911,6 +911,11 @@ bool GridModelController::updateRowInPlace(int modelRow)
     // made or emptied needs the rebuild.
     QVector<int> oldChain;
     QVector<int> chain;
+    // A group made or emptied: the groups as they were, and where each group
+    // now was (-1 for one made).
+    bool regrouped = false;
+    QVector<ModelGroup> oldGroups;
+    std::vector<int> newToOld;
     const int levels = m_groupList.size();
     if (levels > 0 && !m_groups.isEmpty()) {
         auto leafAt = [&](int position) {
@@ -955,13 +960,18 @@ bool GridModelController::updateRowInPlace(int modelRow)
         }
         if (newLeaf < 0 && to >= leaf.m_first && to <= leaf.m_last)
             newLeaf = oldLeaf;
-        if (newLeaf < 0 || (newLeaf != oldLeaf && leaf.m_first == leaf.m_last))
-            return false;
-        oldChain = chainOf(oldLeaf);
-        chain = chainOf(newLeaf);
+        if (newLeaf < 0 || (newLeaf != oldLeaf && leaf.m_first == leaf.m_last)) {
+            oldGroups = m_groups;
+            if (!regroupRow(modelRow, from, to, oldChain, chain, newToOld))
+                return false;
+            regrouped = true;
+        } else {
+            oldChain = chainOf(oldLeaf);
+            chain = chainOf(newLeaf);
+        }
 
         std::vector<std::pair<int, int>> bounds;
-        if (newLeaf != oldLeaf) {
+        if (!regrouped && newLeaf != oldLeaf) {
             bounds.reserve(size_t(m_groups.size()));
             for (int i = 0; i < m_groups.size(); ++i) {
                 ModelGroup &group = m_groups[i];
@@ -997,6 +1007,11 @@ bool GridModelController::updateRowInPlace(int modelRow)
         };
         const int seam = from < to ? from : from + 1;
         if (!boundaryHolds(to) || !boundaryHolds(to + 1) || (from != to && !boundaryHolds(seam))) {
+            if (regrouped) {
+                m_groups = oldGroups;
+                m_savedExpansion.clear();
+                return false;
+            }
             for (size_t i = 0; i < bounds.size(); ++i) {
                 m_groups[int(i)].m_first = bounds[i].first;
                 m_groups[int(i)].m_last = bounds[i].second;
@@ -1028,7 +1043,8 @@ bool GridModelController::updateRowInPlace(int modelRow)
     if (!chain.isEmpty()) {
         // The expansion a rebuild would restore: keyed by the old values,
         // then the groups take the values of their (maybe new) first rows.
-        saveExpandedGroups();
+        if (!regrouped)
+            saveExpandedGroups();
         for (const QVector<int> *groups : {&oldChain, &chain}) {
             for (int index : *groups) {
                 ModelGroup &group = m_groups[index];
@@ -1040,8 +1056,157 @@ bool GridModelController::updateRowInPlace(int modelRow)
         restoreExpandedGroups();
     }
     layoutRows();
+    if (regrouped) {
+        m_summary->remapGroups(newToOld);
+        // Groups made for the row were calculated with it.
+        chain.erase(std::remove_if(chain.begin(), chain.end(), [&](int index) { return newToOld[size_t(index)] < 0; }),
+            chain.end());
+    }
     m_summary->updateRow(modelRow, oldChain, chain);
     emit changed();
+    return true;
+}
+
+// The row at old position from goes to place to (counted without it) and
+// makes or empties groups: the groups it leaves empty go, those it needs are
+// made at its place, and the groups it shares with its closest neighbour
+// take it in. The expansion is saved first, as a rebuild saves it. oldChain
+// gets the groups it left that remain and chain those it is in now
+// (innermost first, new indexes). False, with the groups as they were, when
+// the neighbour's groups are not where the cut would have put them.
+bool GridModelController::regroupRow(
+    int modelRow, int from, int to, QVector<int> &oldChain, QVector<int> &chain, std::vector<int> &newToOld)
+{
+    const int levels = m_groupList.size();
+    const int count = m_sortedRows.size();
+    const int *rows = m_sortedRows.constData();
+    auto without = [&](int i) { return rows[i < from ? i : i + 1]; };
+    auto sharedLevels = [&](int a, int b) {
+        int level = 0;
+        for (; level < levels; ++level) {
+            const int column = m_groupList.at(level)->column();
+            QVariant first;
+            QVariant second;
+            m_valueCache->value(column, a, &first, Qt::DisplayRole);
+            m_valueCache->value(column, b, &second, Qt::DisplayRole);
+            if (compareValues(first, second) != 0)
+                break;
+        }
+        return level;
+    };
+    // Positions from here on count the rows without the moved one.
+    int shared = 0;
+    int neighbour = -1;
+    if (to > 0) {
+        shared = sharedLevels(without(to - 1), modelRow);
+        neighbour = to - 1;
+    }
+    if (to < count - 1) {
+        const int right = sharedLevels(modelRow, without(to));
+        if (neighbour < 0 || right > shared) {
+            shared = right;
+            neighbour = to;
+        }
+    }
+    saveExpandedGroups();
+    // The row leaves: groups after it move up, those it alone made go.
+    std::vector<int> oldToNew(size_t(m_groups.size()), -1);
+    QVector<ModelGroup> groups;
+    groups.reserve(m_groups.size() + levels);
+    QVector<int> leftChain;
+    for (int i = 0; i < m_groups.size(); ++i) {
+        ModelGroup group = m_groups.at(i);
+        const bool held = group.m_first <= from && from <= group.m_last;
+        if (held) {
+            --group.m_last;
+        } else if (group.m_first > from) {
+            --group.m_first;
+            --group.m_last;
+        }
+        if (group.m_last < group.m_first)
+            continue;
+        oldToNew[size_t(i)] = groups.size();
+        if (held)
+            leftChain.prepend(groups.size());
+        groups.append(group);
+    }
+    // The neighbour's groups of the shared levels take the row in.
+    QVector<int> joined;
+    if (shared > 0 && neighbour >= 0) {
+        auto it = std::upper_bound(groups.cbegin(), groups.cend(), neighbour,
+            [](int position, const ModelGroup &group) { return position < group.m_first; });
+        if (it == groups.cbegin())
+            return false;
+        for (int index = int(it - groups.cbegin()) - 1; index >= 0; --index) {
+            const ModelGroup &group = groups.at(index);
+            if (group.m_level < shared && group.m_first <= neighbour && neighbour <= group.m_last) {
+                joined.prepend(index);
+                if (group.m_level == 0)
+                    break;
+            }
+        }
+        if (joined.size() != shared)
+            return false;
+    }
+    for (int i = 0; i < groups.size(); ++i) {
+        ModelGroup &group = groups[i];
+        if (joined.contains(i)) {
+            ++group.m_last;
+        } else if (group.m_first >= to) {
+            ++group.m_first;
+            ++group.m_last;
+        }
+    }
+    // The groups made for it, in pre-order: after every group that starts
+    // before it and the joined ones that start with it.
+    auto place = std::lower_bound(groups.cbegin(), groups.cend(), std::make_pair(to, shared),
+        [](const ModelGroup &group, const std::pair<int, int> &key) {
+            return group.m_first < key.first || (group.m_first == key.first && group.m_level < key.second);
+        });
+    const int insertAt = int(place - groups.cbegin());
+    for (int level = levels - 1; level >= shared; --level) {
+        ModelGroup group;
+        group.m_column = m_groupList.at(level)->column();
+        group.m_level = level;
+        group.m_first = to;
+        group.m_last = to;
+        QVariant value;
+        m_valueCache->value(group.m_column, modelRow, &value, Qt::DisplayRole);
+        group.m_value = value;
+        groups.insert(insertAt, group);
+    }
+    const int made = levels - shared;
+    newToOld.assign(size_t(groups.size()), -1);
+    for (size_t i = 0; i < oldToNew.size(); ++i) {
+        int index = oldToNew[i];
+        if (index < 0)
+            continue;
+        if (index >= insertAt)
+            index += made;
+        oldToNew[i] = index;
+        newToOld[size_t(index)] = int(i);
+    }
+    // Indexes, parents and last children as the cut would set them.
+    std::vector<int> open(size_t(levels), -1);
+    for (int i = 0; i < groups.size(); ++i) {
+        ModelGroup &group = groups[i];
+        group.m_index = i;
+        group.m_parent = group.m_level > 0 ? open[size_t(group.m_level - 1)] : -1;
+        open[size_t(group.m_level)] = i;
+        group.m_lastChild = group.m_level == 0 || groups.at(group.m_parent).m_last == group.m_last;
+    }
+
+    oldChain.clear();
+    for (int index : qAsConst(leftChain))
+        oldChain.append(index >= insertAt ? index + made : index);
+    chain.clear();
+    for (int i = insertAt + made - 1; i >= insertAt; --i)
+        chain.append(i);
+    for (int i = joined.size() - 1; i >= 0; --i) {
+        const int index = joined.at(i);
+        chain.append(index >= insertAt ? index + made : index);
+    }
+    m_groups = groups;
     return true;
 }
 

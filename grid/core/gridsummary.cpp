@@ -493,6 +493,62 @@ void GridSummary::calculate()
         emit calculated();
 }
 
+void GridSummary::remapGroups(const std::vector<int> &newToOld)
+{
+    if (!m_live || m_groupCells.isEmpty())
+        return;
+    const int columns = m_controller->columnCount();
+    const int groups = m_controller->groupCount();
+    QVector<int> groupSlots(groups, -1);
+    for (int i = 0; i < m_groupCells.size(); ++i) {
+        GroupCells &cells = m_groupCells[i];
+        const size_t width = size_t(cells.columns.size());
+        // The definitions in the order of the cells, as the calculation takes them.
+        QVector<GridSummaryDefinition> definitions;
+        for (const GridSummaryDefinition &definition : groupingDefinitions(cells.groupingColumn)) {
+            if (definition.kind() != GridSummary::NoSummary && definition.column() >= 0
+                && definition.column() < columns)
+                definitions.append(definition);
+        }
+        if (size_t(definitions.size()) != width) {
+            // Not what the last calculation saw: the next update calculates afresh.
+            invalidate();
+            return;
+        }
+        std::vector<GridSummaryValue> values;
+        std::vector<LiveState::Cell> live;
+        values.reserve(cells.cells.size() + width);
+        live.reserve(cells.cells.size() + width);
+        int slot = 0;
+        for (int index = 0; index < groups; ++index) {
+            const ModelGroup *group = m_controller->group(index);
+            if (group->column() != cells.groupingColumn)
+                continue;
+            const int old = index < int(newToOld.size()) ? newToOld[size_t(index)] : -1;
+            const int oldSlot = old >= 0 && old < m_groupSlots.size() ? m_groupSlots.at(old) : -1;
+            if (oldSlot >= 0) {
+                const size_t base = size_t(oldSlot) * width;
+                values.insert(values.end(), cells.cells.begin() + long(base), cells.cells.begin() + long(base + width));
+                live.insert(live.end(), m_live->groups[size_t(i)].begin() + long(base),
+                    m_live->groups[size_t(i)].begin() + long(base + width));
+            } else {
+                std::vector<Accumulator> accumulators;
+                for (const GridSummaryDefinition &definition : qAsConst(definitions))
+                    accumulators.emplace_back(definition.column(), definition.role(), definition.kind());
+                runAccumulators(m_controller, accumulators, group->first(), group->last());
+                for (const Accumulator &accumulator : accumulators) {
+                    values.push_back(accumulator.result());
+                    live.push_back(LiveState::cellOf(accumulator));
+                }
+            }
+            groupSlots[index] = slot++;
+        }
+        cells.cells.swap(values);
+        m_live->groups[size_t(i)].swap(live);
+    }
+    m_groupSlots = groupSlots;
+}
+
 bool GridSummary::canUpdateRow(int row) const
 {
     return m_updateCount == 0 && !m_dirty && m_live && row >= 0 && row < m_live->rowCount

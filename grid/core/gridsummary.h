@@ -94,6 +94,10 @@ private:
     // their places). Results become those of a full calculation;
     // calculated() follows as it would.
     void updateRow(int row, const QVector<int> &oldChain, const QVector<int> &newChain);
+    // The groups were made again around one row: newToOld gives each group's
+    // index before (-1 for a group made now). Cells follow their groups; a
+    // new group is calculated over its rows.
+    void remapGroups(const std::vector<int> &newToOld);
     // The leaf of a row not shown before (inserted) or after (removed).
     static constexpr int AbsentLeaf = -2;
     // Many rows at once, each left its old leaf group for its new one (-1

@@ -658,9 +658,14 @@ void tst_GridModelController::liveEditsLeaveWhatARebuildLeaves_data()
 {
     QTest::addColumn<QVector<int>>("groupColumns");
     QTest::addColumn<int>("sortColumn");
-    QTest::newRow("sorted") << QVector<int>() << 2;
-    QTest::newRow("grouped and sorted") << QVector<int>({0}) << 2;
-    QTest::newRow("two levels, sorted by the number") << QVector<int>({0, 1}) << 3;
+    QTest::addColumn<int>("values"); // of column 1
+    QTest::newRow("sorted") << QVector<int>() << 2 << 3;
+    QTest::newRow("grouped and sorted") << QVector<int>({0}) << 2 << 3;
+    QTest::newRow("two levels, sorted by the number") << QVector<int>({0, 1}) << 3 << 3;
+    // Groups of a few rows: single edits make and empty groups.
+    QTest::newRow("small groups") << QVector<int>({1}) << 2 << 40;
+    QTest::newRow("two levels, small inner groups") << QVector<int>({0, 1}) << 3 << 40;
+    QTest::newRow("two levels, small outer groups") << QVector<int>({1, 0}) << 2 << 40;
 }
 
 // Three controllers on one model: one hears each edit outside an update,
@@ -672,15 +677,16 @@ void tst_GridModelController::liveEditsLeaveWhatARebuildLeaves()
 {
     QFETCH(QVector<int>, groupColumns);
     QFETCH(int, sortColumn);
+    QFETCH(int, values);
     QRandomGenerator random(31);
-    // Columns: text in mixed case, an int of three values, a key with ties,
+    // Columns: text in mixed case, an int of some values, a key with ties,
     // a whole number with empty cells (so that sums and averages are exact).
     auto randomValue = [&](int column) -> QVariant {
         switch (column) {
         case 0:
             return QString(QLatin1Char("aAbBc"[random.bounded(5)]));
         case 1:
-            return int(random.bounded(3));
+            return int(random.bounded(values));
         case 2:
             return int(random.bounded(12));
         default:
