@@ -962,7 +962,7 @@ bool GridModelController::updateRowInPlace(int modelRow)
             newLeaf = oldLeaf;
         if (newLeaf < 0 || (newLeaf != oldLeaf && leaf.m_first == leaf.m_last)) {
             oldGroups = m_groups;
-            if (!regroupRow(modelRow, from, to, oldChain, chain, newToOld))
+            if (!regroupRow(modelRow, from, to, false, oldChain, chain, newToOld))
                 return false;
             regrouped = true;
         } else {
@@ -1056,26 +1056,23 @@ bool GridModelController::updateRowInPlace(int modelRow)
         restoreExpandedGroups();
     }
     layoutRows();
-    if (regrouped) {
+    if (regrouped)
         m_summary->remapGroups(newToOld);
-        // Groups made for the row were calculated with it.
-        chain.erase(std::remove_if(chain.begin(), chain.end(), [&](int index) { return newToOld[size_t(index)] < 0; }),
-            chain.end());
-    }
     m_summary->updateRow(modelRow, oldChain, chain);
     emit changed();
     return true;
 }
 
 // The row at old position from goes to place to (counted without it) and
-// makes or empties groups: the groups it leaves empty go, those it needs are
+// makes or empties groups (an inserted row sits at from already and is in
+// no group): the groups it leaves empty go, those it needs are
 // made at its place, and the groups it shares with its closest neighbour
 // take it in. The expansion is saved first, as a rebuild saves it. oldChain
 // gets the groups it left that remain and chain those it is in now
 // (innermost first, new indexes). False, with the groups as they were, when
 // the neighbour's groups are not where the cut would have put them.
-bool GridModelController::regroupRow(
-    int modelRow, int from, int to, QVector<int> &oldChain, QVector<int> &chain, std::vector<int> &newToOld)
+bool GridModelController::regroupRow(int modelRow, int from, int to, bool inserted, QVector<int> &oldChain,
+    QVector<int> &chain, std::vector<int> &newToOld)
 {
     const int levels = m_groupList.size();
     const int count = m_sortedRows.size();
@@ -1116,8 +1113,10 @@ bool GridModelController::regroupRow(
     QVector<int> leftChain;
     for (int i = 0; i < m_groups.size(); ++i) {
         ModelGroup group = m_groups.at(i);
-        const bool held = group.m_first <= from && from <= group.m_last;
-        if (held) {
+        // An inserted row is in no group yet.
+        const bool held = !inserted && group.m_first <= from && from <= group.m_last;
+        if (inserted) {
+        } else if (held) {
             --group.m_last;
         } else if (group.m_first > from) {
             --group.m_first;
@@ -1519,6 +1518,48 @@ bool GridModelController::updateRowsInPlace(LiveChange change)
         else if (m_newRow > removedEnd)
             m_newRow -= removedCount;
     }
+    // One inserted row that makes groups: they are made at its place.
+    bool regrouped = false;
+    std::vector<int> newToOld;
+    if (!groupsKept && change == RowsInserted && changedCount == 1 && levels > 0 && !m_groups.isEmpty()) {
+        const QVector<ModelGroup> oldGroups = m_groups;
+        QVector<int> oldChain;
+        QVector<int> chain;
+        const int place = places[0];
+        if (regroupRow(rows[0], place, place, true, oldChain, chain, newToOld)) {
+            auto sharedLevels = [&](int a, int b) {
+                int level = 0;
+                for (; level < levels; ++level) {
+                    const int column = m_groupList.at(level)->column();
+                    QVariant first;
+                    QVariant second;
+                    m_valueCache->value(column, a, &first, Qt::DisplayRole);
+                    m_valueCache->value(column, b, &second, Qt::DisplayRole);
+                    if (compareValues(first, second) != 0)
+                        break;
+                }
+                return level;
+            };
+            // Both of its seams must be where the groups now start.
+            auto holds = [&](int position) {
+                if (position <= 0 || position >= newCount)
+                    return true;
+                auto starting = std::lower_bound(m_groups.cbegin(), m_groups.cend(), position,
+                    [](const ModelGroup &group, int position) { return group.m_first < position; });
+                const int expected
+                    = starting != m_groups.cend() && starting->m_first == position ? starting->m_level : levels;
+                return sharedLevels(now[position - 1], now[position]) == expected;
+            };
+            if (holds(place) && holds(place + 1)) {
+                regrouped = true;
+                groupsKept = true;
+                newLeaves[0] = chain.front();
+            } else {
+                m_groups = oldGroups;
+                m_savedExpansion.clear();
+            }
+        }
+    }
     if (!groupsKept) {
         // Indexes find their rows again by model row.
         if (removing)
@@ -1530,7 +1571,7 @@ bool GridModelController::updateRowsInPlace(LiveChange change)
         return true;
     }
 
-    for (size_t i = 0; i < bounds.size(); ++i) {
+    for (size_t i = 0; i < bounds.size() && !regrouped; ++i) {
         m_groups[int(i)].m_first = bounds[i].first;
         m_groups[int(i)].m_last = bounds[i].second;
     }
@@ -1554,7 +1595,9 @@ bool GridModelController::updateRowsInPlace(LiveChange change)
         anchorToGroupRow(index);
     }
     if (!m_groups.isEmpty()) {
-        saveExpandedGroups();
+        // Made again around the row, the groups were saved as they were.
+        if (!regrouped)
+            saveExpandedGroups();
         for (ModelGroup &group : m_groups) {
             QVariant value;
             m_valueCache->value(group.m_column, m_sortedRows.at(group.m_first), &value, Qt::DisplayRole);
@@ -1570,6 +1613,8 @@ bool GridModelController::updateRowsInPlace(LiveChange change)
         emit changed();
         return true;
     }
+    if (regrouped)
+        m_summary->remapGroups(newToOld);
     std::vector<int> leftLeaves(rows.size(), GridSummary::AbsentLeaf);
     if (change == RowsEdited) {
         std::vector<std::pair<int, int>> byRow(rows.size()); // model row -> old slot

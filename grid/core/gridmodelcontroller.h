@@ -246,8 +246,8 @@ private:
     void shiftIndexesForInsert(int start, int count);
     void shiftIndexesForRemove(int start, int end);
     bool updateRowInPlace(int modelRow);
-    bool regroupRow(
-        int modelRow, int from, int to, QVector<int> &oldChain, QVector<int> &chain, std::vector<int> &newToOld);
+    bool regroupRow(int modelRow, int from, int to, bool inserted, QVector<int> &oldChain, QVector<int> &chain,
+        std::vector<int> &newToOld);
     // What updateRowsInPlace() follows: the rows noted as edited, or rows
     // just inserted or removed.
     enum LiveChange { RowsEdited, RowsInserted, RowsRemoved };

@@ -532,10 +532,10 @@ void GridSummary::remapGroups(const std::vector<int> &newToOld)
                 live.insert(live.end(), m_live->groups[size_t(i)].begin() + long(base),
                     m_live->groups[size_t(i)].begin() + long(base + width));
             } else {
+                // Empty: the row it was made for is added as into any other group.
                 std::vector<Accumulator> accumulators;
                 for (const GridSummaryDefinition &definition : qAsConst(definitions))
                     accumulators.emplace_back(definition.column(), definition.role(), definition.kind());
-                runAccumulators(m_controller, accumulators, group->first(), group->last());
                 for (const Accumulator &accumulator : accumulators) {
                     values.push_back(accumulator.result());
                     live.push_back(LiveState::cellOf(accumulator));

@@ -96,7 +96,7 @@ private:
     void updateRow(int row, const QVector<int> &oldChain, const QVector<int> &newChain);
     // The groups were made again around one row: newToOld gives each group's
     // index before (-1 for a group made now). Cells follow their groups; a
-    // new group is calculated over its rows.
+    // new group starts empty, for the row to be added to it.
     void remapGroups(const std::vector<int> &newToOld);
     // The leaf of a row not shown before (inserted) or after (removed).
     static constexpr int AbsentLeaf = -2;
