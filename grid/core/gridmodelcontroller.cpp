@@ -1006,17 +1006,27 @@ bool GridModelController::updateRowInPlace(int modelRow)
             return splitLevel(moved(position - 1), moved(position)) == expected;
         };
         const int seam = from < to ? from : from + 1;
-        if (!boundaryHolds(to) || !boundaryHolds(to + 1) || (from != to && !boundaryHolds(seam))) {
-            if (regrouped) {
+        auto seamsHold = [&] {
+            return boundaryHolds(to) && boundaryHolds(to + 1) && (from == to || boundaryHolds(seam));
+        };
+        if (!seamsHold()) {
+            if (!regrouped) {
+                for (size_t i = 0; i < bounds.size(); ++i) {
+                    m_groups[int(i)].m_first = bounds[i].first;
+                    m_groups[int(i)].m_last = bounds[i].second;
+                }
+                // Within its old group's range, yet no longer of it: a
+                // group of its own at the place.
+                oldGroups = m_groups;
+                regrouped = regroupRow(modelRow, from, to, false, oldChain, chain, newToOld);
+                if (!regrouped)
+                    return false;
+            }
+            if (!seamsHold()) {
                 m_groups = oldGroups;
                 m_savedExpansion.clear();
                 return false;
             }
-            for (size_t i = 0; i < bounds.size(); ++i) {
-                m_groups[int(i)].m_first = bounds[i].first;
-                m_groups[int(i)].m_last = bounds[i].second;
-            }
-            return false;
         }
     }
 
