@@ -1102,13 +1102,15 @@ bool GridModelController::regroupRow(int modelRow, int from, int to, bool insert
         return level;
     };
     // Positions from here on count the rows without the moved one.
-    int shared = 0;
+    // A removed row (to -1) only leaves.
+    const bool leaving = to < 0;
+    int shared = leaving ? levels : 0;
     int neighbour = -1;
     if (to > 0) {
         shared = sharedLevels(without(to - 1), modelRow);
         neighbour = to - 1;
     }
-    if (to < count - 1) {
+    if (!leaving && to < count - 1) {
         const int right = sharedLevels(modelRow, without(to));
         if (neighbour < 0 || right > shared) {
             shared = right;
@@ -1157,7 +1159,7 @@ bool GridModelController::regroupRow(int modelRow, int from, int to, bool insert
         if (joined.size() != shared)
             return false;
     }
-    for (int i = 0; i < groups.size(); ++i) {
+    for (int i = 0; i < groups.size() && !leaving; ++i) {
         ModelGroup &group = groups[i];
         if (joined.contains(i)) {
             ++group.m_last;
@@ -1172,7 +1174,7 @@ bool GridModelController::regroupRow(int modelRow, int from, int to, bool insert
         [](const ModelGroup &group, const std::pair<int, int> &key) {
             return group.m_first < key.first || (group.m_first == key.first && group.m_level < key.second);
         });
-    const int insertAt = int(place - groups.cbegin());
+    const int insertAt = leaving ? groups.size() : int(place - groups.cbegin());
     for (int level = levels - 1; level >= shared; --level) {
         ModelGroup group;
         group.m_column = m_groupList.at(level)->column();
@@ -1570,6 +1572,40 @@ bool GridModelController::updateRowsInPlace(LiveChange change)
             }
         }
     }
+    // One removed row that empties groups: they go.
+    if (!groupsKept && removing && oldPositions.size() == 1 && levels > 0 && !m_groups.isEmpty()) {
+        const QVector<ModelGroup> oldGroups = m_groups;
+        QVector<int> oldChain;
+        QVector<int> chain;
+        const int from = oldPositions[0];
+        if (regroupRow(oldRows[0], from, -1, false, oldChain, chain, newToOld)) {
+            auto sharedLevels = [&](int a, int b) {
+                int level = 0;
+                for (; level < levels; ++level) {
+                    const int column = m_groupList.at(level)->column();
+                    QVariant first;
+                    QVariant second;
+                    m_valueCache->value(column, a, &first, Qt::DisplayRole);
+                    m_valueCache->value(column, b, &second, Qt::DisplayRole);
+                    if (compareValues(first, second) != 0)
+                        break;
+                }
+                return level;
+            };
+            auto starting = std::lower_bound(m_groups.cbegin(), m_groups.cend(), from,
+                [](const ModelGroup &group, int position) { return group.m_first < position; });
+            const int expected = starting != m_groups.cend() && starting->m_first == from ? starting->m_level : levels;
+            if (from <= 0 || from >= newCount || sharedLevels(now[from - 1], now[from]) == expected) {
+                regrouped = true;
+                groupsKept = true;
+                // In no group when every group holding it went.
+                oldLeaves[0] = oldChain.isEmpty() ? -1 : oldChain.front();
+            } else {
+                m_groups = oldGroups;
+                m_savedExpansion.clear();
+            }
+        }
+    }
     if (!groupsKept) {
         // Indexes find their rows again by model row.
         if (removing)
@@ -1616,6 +1652,8 @@ bool GridModelController::updateRowsInPlace(LiveChange change)
         restoreExpandedGroups();
     }
     layoutRows();
+    if (regrouped)
+        m_summary->remapGroups(newToOld);
     // The summary pairs each row with its old and new leaf.
     if (removing) {
         m_summary->updateRows(
@@ -1623,8 +1661,6 @@ bool GridModelController::updateRowsInPlace(LiveChange change)
         emit changed();
         return true;
     }
-    if (regrouped)
-        m_summary->remapGroups(newToOld);
     std::vector<int> leftLeaves(rows.size(), GridSummary::AbsentLeaf);
     if (change == RowsEdited) {
         std::vector<std::pair<int, int>> byRow(rows.size()); // model row -> old slot
