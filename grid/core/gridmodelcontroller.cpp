@@ -930,19 +930,7 @@ bool GridModelController::updateRowInPlace(int modelRow)
             return result;
         };
         // The first grouping level at which the two rows' values differ.
-        auto splitLevel = [&](int a, int b) {
-            int level = 0;
-            for (; level < levels; ++level) {
-                const int column = m_groupList.at(level)->column();
-                QVariant first;
-                QVariant second;
-                m_valueCache->value(column, a, &first, Qt::DisplayRole);
-                m_valueCache->value(column, b, &second, Qt::DisplayRole);
-                if (compareValues(first, second) != 0)
-                    break;
-            }
-            return level;
-        };
+        auto splitLevel = [this](int a, int b) { return sharedGroupLevels(a, b); };
         const int oldLeaf = leafAt(from);
         if (oldLeaf < 0 || m_groups.at(oldLeaf).m_level != levels - 1)
             return false;
@@ -1073,6 +1061,36 @@ bool GridModelController::updateRowInPlace(int modelRow)
     return true;
 }
 
+// How many grouping levels, from the outermost, the two model rows share.
+int GridModelController::sharedGroupLevels(int a, int b) const
+{
+    const int levels = m_groupList.size();
+    int level = 0;
+    for (; level < levels; ++level) {
+        const int column = m_groupList.at(level)->column();
+        QVariant first;
+        QVariant second;
+        m_valueCache->value(column, a, &first, Qt::DisplayRole);
+        m_valueCache->value(column, b, &second, Qt::DisplayRole);
+        if (compareValues(first, second) != 0)
+            break;
+    }
+    return level;
+}
+
+// The sorted rows on both sides of the position first differ at the level
+// of the outermost group starting there (or nowhere, inside a group).
+bool GridModelController::groupStartHolds(int position) const
+{
+    if (position <= 0 || position >= m_sortedRows.size())
+        return true;
+    auto starting = std::lower_bound(m_groups.cbegin(), m_groups.cend(), position,
+        [](const ModelGroup &group, int position) { return group.m_first < position; });
+    const int expected
+        = starting != m_groups.cend() && starting->m_first == position ? starting->m_level : m_groupList.size();
+    return sharedGroupLevels(m_sortedRows.at(position - 1), m_sortedRows.at(position)) == expected;
+}
+
 // The row at old position from goes to place to (counted without it) and
 // makes or empties groups (an inserted row sits at from already and is in
 // no group): the groups it leaves empty go, those it needs are
@@ -1088,19 +1106,7 @@ bool GridModelController::regroupRow(int modelRow, int from, int to, bool insert
     const int count = m_sortedRows.size();
     const int *rows = m_sortedRows.constData();
     auto without = [&](int i) { return rows[i < from ? i : i + 1]; };
-    auto sharedLevels = [&](int a, int b) {
-        int level = 0;
-        for (; level < levels; ++level) {
-            const int column = m_groupList.at(level)->column();
-            QVariant first;
-            QVariant second;
-            m_valueCache->value(column, a, &first, Qt::DisplayRole);
-            m_valueCache->value(column, b, &second, Qt::DisplayRole);
-            if (compareValues(first, second) != 0)
-                break;
-        }
-        return level;
-    };
+    auto sharedLevels = [this](int a, int b) { return sharedGroupLevels(a, b); };
     // Positions from here on count the rows without the moved one.
     // A removed row (to -1) only leaves.
     const bool leaving = to < 0;
@@ -1424,19 +1430,7 @@ bool GridModelController::updateRowsInPlace(LiveChange change)
     std::vector<std::pair<int, int>> bounds;
     if (levels > 0 && !m_groups.isEmpty()) {
         groupsKept = true;
-        auto splitLevel = [&](int a, int b) {
-            int level = 0;
-            for (; level < levels; ++level) {
-                const int column = m_groupList.at(level)->column();
-                QVariant first;
-                QVariant second;
-                m_valueCache->value(column, a, &first, Qt::DisplayRole);
-                m_valueCache->value(column, b, &second, Qt::DisplayRole);
-                if (compareValues(first, second) != 0)
-                    break;
-            }
-            return level;
-        };
+        auto splitLevel = [this](int a, int b) { return sharedGroupLevels(a, b); };
         auto groupAt = [&](int position) {
             auto it = std::upper_bound(m_groups.cbegin(), m_groups.cend(), position,
                 [](int position, const ModelGroup &group) { return position < group.m_first; });
@@ -1539,30 +1533,8 @@ bool GridModelController::updateRowsInPlace(LiveChange change)
         QVector<int> chain;
         const int place = places[0];
         if (regroupRow(rows[0], place, place, true, oldChain, chain, newToOld)) {
-            auto sharedLevels = [&](int a, int b) {
-                int level = 0;
-                for (; level < levels; ++level) {
-                    const int column = m_groupList.at(level)->column();
-                    QVariant first;
-                    QVariant second;
-                    m_valueCache->value(column, a, &first, Qt::DisplayRole);
-                    m_valueCache->value(column, b, &second, Qt::DisplayRole);
-                    if (compareValues(first, second) != 0)
-                        break;
-                }
-                return level;
-            };
             // Both of its seams must be where the groups now start.
-            auto holds = [&](int position) {
-                if (position <= 0 || position >= newCount)
-                    return true;
-                auto starting = std::lower_bound(m_groups.cbegin(), m_groups.cend(), position,
-                    [](const ModelGroup &group, int position) { return group.m_first < position; });
-                const int expected
-                    = starting != m_groups.cend() && starting->m_first == position ? starting->m_level : levels;
-                return sharedLevels(now[position - 1], now[position]) == expected;
-            };
-            if (holds(place) && holds(place + 1)) {
+            if (groupStartHolds(place) && groupStartHolds(place + 1)) {
                 regrouped = true;
                 groupsKept = true;
                 newLeaves[0] = chain.front();
@@ -1579,23 +1551,7 @@ bool GridModelController::updateRowsInPlace(LiveChange change)
         QVector<int> chain;
         const int from = oldPositions[0];
         if (regroupRow(oldRows[0], from, -1, false, oldChain, chain, newToOld)) {
-            auto sharedLevels = [&](int a, int b) {
-                int level = 0;
-                for (; level < levels; ++level) {
-                    const int column = m_groupList.at(level)->column();
-                    QVariant first;
-                    QVariant second;
-                    m_valueCache->value(column, a, &first, Qt::DisplayRole);
-                    m_valueCache->value(column, b, &second, Qt::DisplayRole);
-                    if (compareValues(first, second) != 0)
-                        break;
-                }
-                return level;
-            };
-            auto starting = std::lower_bound(m_groups.cbegin(), m_groups.cend(), from,
-                [](const ModelGroup &group, int position) { return group.m_first < position; });
-            const int expected = starting != m_groups.cend() && starting->m_first == from ? starting->m_level : levels;
-            if (from <= 0 || from >= newCount || sharedLevels(now[from - 1], now[from]) == expected) {
+            if (groupStartHolds(from)) {
                 regrouped = true;
                 groupsKept = true;
                 // In no group when every group holding it went.

@@ -246,6 +246,8 @@ private:
     void shiftIndexesForInsert(int start, int count);
     void shiftIndexesForRemove(int start, int end);
     bool updateRowInPlace(int modelRow);
+    int sharedGroupLevels(int a, int b) const;
+    bool groupStartHolds(int position) const;
     bool regroupRow(int modelRow, int from, int to, bool inserted, QVector<int> &oldChain, QVector<int> &chain,
         std::vector<int> &newToOld);
     // What updateRowsInPlace() follows: the rows noted as edited, or rows
