@@ -1044,12 +1044,8 @@ bool GridModelController::updateRowInPlace(int modelRow)
         if (!regrouped)
             saveExpandedGroups();
         for (const QVector<int> *groups : {&oldChain, &chain}) {
-            for (int index : *groups) {
-                ModelGroup &group = m_groups[index];
-                QVariant value;
-                m_valueCache->value(group.m_column, m_sortedRows.at(group.m_first), &value, Qt::DisplayRole);
-                group.m_value = value;
-            }
+            for (int index : *groups)
+                takeFirstRowValue(m_groups[index]);
         }
         restoreExpandedGroups();
     }
@@ -1059,6 +1055,14 @@ bool GridModelController::updateRowInPlace(int modelRow)
     m_summary->updateRow(modelRow, oldChain, chain);
     emit changed();
     return true;
+}
+
+// A group shows the grouping value of its first row, as the cut gives it.
+void GridModelController::takeFirstRowValue(ModelGroup &group) const
+{
+    QVariant value;
+    m_valueCache->value(group.m_column, m_sortedRows.at(group.m_first), &value, Qt::DisplayRole);
+    group.m_value = value;
 }
 
 // How many grouping levels, from the outermost, the two model rows share.
@@ -1600,11 +1604,8 @@ bool GridModelController::updateRowsInPlace(LiveChange change)
         // Made again around the row, the groups were saved as they were.
         if (!regrouped)
             saveExpandedGroups();
-        for (ModelGroup &group : m_groups) {
-            QVariant value;
-            m_valueCache->value(group.m_column, m_sortedRows.at(group.m_first), &value, Qt::DisplayRole);
-            group.m_value = value;
-        }
+        for (ModelGroup &group : m_groups)
+            takeFirstRowValue(group);
         restoreExpandedGroups();
     }
     layoutRows();

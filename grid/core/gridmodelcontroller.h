@@ -247,6 +247,7 @@ private:
     void shiftIndexesForRemove(int start, int end);
     bool updateRowInPlace(int modelRow);
     int sharedGroupLevels(int a, int b) const;
+    void takeFirstRowValue(ModelGroup &group) const;
     bool groupStartHolds(int position) const;
     bool regroupRow(int modelRow, int from, int to, bool inserted, QVector<int> &oldChain, QVector<int> &chain,
         std::vector<int> &newToOld);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QBuffer>
+#include <QUiLoader>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 #include <QDomDocument>
 #include <QHash>
@@ -52,4 +54,43 @@ inline void checkDesignerForm(const QString &domXml, const QString &className, c
     QCOMPARE(rect.firstChildElement("height").text(), QStringLiteral("200"));
     QCOMPARE(properties.value("toolTip").firstChildElement("string").text(), toolTip);
     QCOMPARE(properties.value("whatsThis").firstChildElement("string").text(), toolTip + '.');
+}
+
+// initialize() keeps the first form editor it is given.
+template <typename Plugin> void checkInitializeCountsOnce()
+{
+    Plugin plugin;
+    QVERIFY(!plugin.isInitialized());
+    auto *first = reinterpret_cast<QDesignerFormEditorInterface *>(quintptr(0x1000));
+    auto *second = reinterpret_cast<QDesignerFormEditorInterface *>(quintptr(0x2000));
+    plugin.initialize(first);
+    plugin.initialize(second);
+    QVERIFY(plugin.isInitialized());
+    QCOMPARE(plugin.formEditor(), first);
+}
+
+// A form holding one widget of the class named "orders" at 5,6 300 x 200,
+// built by QUiLoader from the plug-in folder; null with the reason otherwise.
+inline QWidget *loadFormWith(const QString &className, QString *error)
+{
+    QUiLoader loader;
+    loader.clearPluginPaths();
+    loader.addPluginPath(QStringLiteral(TVL_DESIGNER_PLUGIN_DIR));
+    if (!loader.availableWidgets().contains(className)) {
+        *error = className + QStringLiteral(" is not offered");
+        return nullptr;
+    }
+    QByteArray form = "<ui version=\"4.0\"><class>Form</class>"
+                      "<widget class=\"QWidget\" name=\"Form\">"
+                      "<widget class=\""
+        + className.toLatin1()
+        + "\" name=\"orders\">"
+          "<property name=\"geometry\"><rect><x>5</x><y>6</y><width>300</width><height>200</height></rect>"
+          "</property></widget></widget></ui>";
+    QBuffer buffer(&form);
+    buffer.open(QIODevice::ReadOnly);
+    QWidget *widget = loader.load(&buffer);
+    if (!widget)
+        *error = loader.errorString();
+    return widget;
 }

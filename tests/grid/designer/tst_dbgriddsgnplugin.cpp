@@ -50,31 +50,14 @@ void tst_DBGridDsgnPlugin::createWidgetMakesADatabaseGrid()
 
 void tst_DBGridDsgnPlugin::initializeCountsOnce()
 {
-    DBGridDsgnPlugin plugin;
-    QVERIFY(!plugin.isInitialized());
-    auto *first = reinterpret_cast<QDesignerFormEditorInterface *>(quintptr(0x1000));
-    auto *second = reinterpret_cast<QDesignerFormEditorInterface *>(quintptr(0x2000));
-    plugin.initialize(first);
-    plugin.initialize(second);
-    QVERIFY(plugin.isInitialized());
-    QCOMPARE(plugin.formEditor(), first);
+    checkInitializeCountsOnce<DBGridDsgnPlugin>();
 }
 
 void tst_DBGridDsgnPlugin::uiLoaderBuildsADatabaseGridFromAForm()
 {
-    QUiLoader loader;
-    loader.clearPluginPaths();
-    loader.addPluginPath(QStringLiteral(TVL_DESIGNER_PLUGIN_DIR));
-    QVERIFY(loader.availableWidgets().contains(QStringLiteral("Tavlon::DBGrid")));
-    QByteArray form = "<ui version=\"4.0\"><class>Form</class>"
-                      "<widget class=\"QWidget\" name=\"Form\">"
-                      "<widget class=\"Tavlon::DBGrid\" name=\"orders\">"
-                      "<property name=\"geometry\"><rect><x>5</x><y>6</y><width>300</width><height>200</height></rect>"
-                      "</property></widget></widget></ui>";
-    QBuffer buffer(&form);
-    buffer.open(QIODevice::ReadOnly);
-    QScopedPointer<QWidget> widget(loader.load(&buffer));
-    QVERIFY2(widget, qPrintable(loader.errorString()));
+    QString error;
+    QScopedPointer<QWidget> widget(loadFormWith(QStringLiteral("Tavlon::DBGrid"), &error));
+    QVERIFY2(widget, qPrintable(error));
     auto *grid = widget->findChild<DBGrid *>(QStringLiteral("orders"));
     QVERIFY(grid);
     QCOMPARE(grid->geometry(), QRect(5, 6, 300, 200));

@@ -78,32 +78,14 @@ void tst_GridDsgnPlugin::createWidgetMakesATableGrid()
 
 void tst_GridDsgnPlugin::initializeCountsOnce()
 {
-    GridDsgnPlugin plugin;
-    QVERIFY(!plugin.isInitialized());
-    auto *first = reinterpret_cast<QDesignerFormEditorInterface *>(quintptr(0x1000));
-    auto *second = reinterpret_cast<QDesignerFormEditorInterface *>(quintptr(0x2000));
-    plugin.initialize(first);
-    plugin.initialize(second);
-    QVERIFY(plugin.isInitialized());
-    QCOMPARE(plugin.formEditor(), first);
+    checkInitializeCountsOnce<GridDsgnPlugin>();
 }
 
 void tst_GridDsgnPlugin::uiLoaderBuildsAGridFromAForm()
 {
-    QUiLoader loader;
-    loader.clearPluginPaths();
-    loader.addPluginPath(QStringLiteral(TVL_DESIGNER_PLUGIN_DIR));
-    QVERIFY(loader.availableWidgets().contains(QStringLiteral("Tavlon::Grid")));
-
-    QByteArray form = "<ui version=\"4.0\"><class>Form</class>"
-                      "<widget class=\"QWidget\" name=\"Form\">"
-                      "<widget class=\"Tavlon::Grid\" name=\"orders\">"
-                      "<property name=\"geometry\"><rect><x>5</x><y>6</y><width>300</width><height>200</height></rect>"
-                      "</property></widget></widget></ui>";
-    QBuffer buffer(&form);
-    buffer.open(QIODevice::ReadOnly);
-    QScopedPointer<QWidget> widget(loader.load(&buffer));
-    QVERIFY2(widget, qPrintable(loader.errorString()));
+    QString error;
+    QScopedPointer<QWidget> widget(loadFormWith(QStringLiteral("Tavlon::Grid"), &error));
+    QVERIFY2(widget, qPrintable(error));
     auto *grid = widget->findChild<Grid *>(QStringLiteral("orders"));
     QVERIFY(grid);
     QCOMPARE(grid->geometry(), QRect(5, 6, 300, 200));
